@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# A learned controller in a MIDI region sounds in Ardour 7's export as it does in gribb-render:
+# ardour_learned_export.lua records a chord and a sweep of controller 21 into a MIDI track with
+# the VST3 (driven headless by ardour7-lua, "None (Dummy)" backend). The plug-in's state in the
+# saved session is replaced by the one `gribb-render --learn 21=cutoff --save-state` writes (the
+# defaults and the binding), the session is reopened and exported, and the export is compared with
+# gribb-render's render of the region's own MIDI file with that state, at Ardour's block size.
+#
+# Usage: ardour_learned_export.sh VST3_BUNDLE GRIBB_RENDER
+# Exit codes: 0 pass, 1 fail, 77 skipped (ardour7-lua or python3 not installed).
+set -uo pipefail
+
+bundle="${1:?usage: ardour_learned_export.sh VST3_BUNDLE GRIBB_RENDER}"
+render="${2:?usage: ardour_learned_export.sh VST3_BUNDLE GRIBB_RENDER}"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+for tool in ardour7-lua python3; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIPPED: $tool is not installed. On Debian 12: apt-get install ardour (then: ctest -L ardour)"
+    exit 77
+  fi
+done
+
+# A private plug-in folder, configuration and scan cache: nothing of the user's is read or written.
+work="$(mktemp -d "${TMPDIR:-/tmp}/gribb-ardour-learn.XXXXXX")"
+[ -n "${GRIBB_KEEP_ARDOUR_WORK:-}" ] || trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/vst3" "$work/config/ardour7/export" "$work/export"
+cp -r "$bundle" "$work/vst3/"
+find "$work/vst3" -exec touch -d '-1 minute' {} +
+export VST3_PATH="$work/vst3" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+
+# Ardour's own 32-bit float format (no dither, no normalisation), named by a preset of ours.
+cat >"$work/config/ardour7/export/gribb-float.preset" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<ExportPreset id="6b1f3d52-7a8e-4c1f-9b0e-3a6e0c8d2f11" name="Gribb float">
+  <ExportFormat id="20b4ab09-6452-4cb3-bd66-b921cdbd2942"/>
+  <ExportFilename>
+    <Folder relative="1" path="export"/>
+    <Field name="label" enabled="1"/>
+    <Field name="session" enabled="0"/>
+    <Field name="snapshot" enabled="0"/>
+    <Field name="timespan" enabled="0"/>
+    <Field name="revision" enabled="0"/>
+    <Field name="time" enabled="0" value="T_None"/>
+    <Field name="date" enabled="0" value="D_None"/>
+  </ExportFilename>
+</ExportPreset>
+XML
+
+ardour_libs="$(sed -n 's/^export ARDOUR_DLL_PATH=//p' "$(command -v ardour7-lua)")"
+scanner="${ardour_libs:-/usr/lib/ardour7}/ardour-vst3-scanner"
+if ! LD_LIBRARY_PATH="${ardour_libs:-/usr/lib/ardour7}" "$scanner" "$work/vst3/$(basename "$bundle")" >"$work/scan.log" 2>&1; then
+  echo "FAIL: Ardour's VST3 scanner does not accept the bundle:"
+  tail -n 20 "$work/scan.log"
+  exit 1
+fi
+
+# run_phase PHASE: one ardour7-lua run, repeated once after a crash while shutting down.
+run_phase() {
+  local phase="$1" attempt status log
+  for attempt in 1 2; do
+    log="$work/$phase-$attempt.log"
+    [ "$phase" = record ] && rm -rf "$work/session"
+    [ "$phase" = export ] && rm -f "$work/export/"*.wav
+    ardour7-lua "$here/ardour_learned_export.lua" "$phase" "$work/session" "$work/export" >"$log" 2>&1
+    status=$?
+    grep -E '^(BLOCK|REGION|FAIL|DONE)' "$log" | sed "s/^/  [$phase] /"
+    if grep -q '^FAIL' "$log"; then
+      echo "FAIL: ardour7-lua reported a failure in phase '$phase'; its output:"
+      tail -n 40 "$log"
+      return 1
+    fi
+    if [ "$status" -eq 0 ] && grep -q "^DONE $phase" "$log"; then
+      return 0
+    fi
+    [ "$attempt" -eq 1 ] && echo "NOTE: ardour7-lua exited with status $status in phase '$phase' (a crash while shutting down); retrying once"
+  done
+  echo "FAIL: ardour7-lua crashed twice in phase '$phase'; last output:"
+  tail -n 40 "$log"
+  return 1
+}
+
+echo "Ardour: $(ardour7-lua --version 2>/dev/null | head -n 1)"
+"$render" --plugin "$bundle" --learn 21=cutoff --save-state "$work/learned.state" >/dev/null || { echo "FAIL: gribb-render cannot save the state"; exit 1; }
+"$render" --plugin "$bundle" --save-state "$work/unlearned.state" >/dev/null || exit 1
+
+run_phase record || exit 1
+block="$(sed -n 's/^BLOCK //p' "$work/record-"*.log | tail -n 1)"
+midi="$(find "$work/session/interchange" -name "*.mid" | head -n 1)"
+[ -n "$midi" ] || { echo "FAIL: Ardour recorded no MIDI file"; exit 1; }
+
+# The session's plug-in state becomes the saved one with the binding.
+python3 - "$work/session/learned.ardour" "$work/learned.state" <<'PY' || { echo "FAIL: cannot put the state into the session"; exit 1; }
+import base64, struct, sys
+import xml.etree.ElementTree as ET
+
+session, state = sys.argv[1], open(sys.argv[2], "rb").read()
+tree = ET.parse(session)
+node = next(n for n in tree.getroot().iter("vst3") if n.find("chunk") is not None)
+blob = base64.b64decode(node.find("chunk").text.strip())
+# Ardour's container: "VST3", version, class ID (32 bytes), offset of the chunk list; the chunks;
+# the list: "List", count, then (ID, offset, size) per chunk.
+list_offset = struct.unpack_from("<q", blob, 40)[0]
+assert blob[list_offset:list_offset + 4] == b"List"
+count = struct.unpack_from("<i", blob, list_offset + 4)[0]
+chunks = []
+for i in range(count):
+    cid, offset, size = struct.unpack_from("<4sqq", blob, list_offset + 8 + 20 * i)
+    chunks.append((cid, state if cid == b"Comp" else blob[offset:offset + size]))
+assert any(cid == b"Comp" for cid, _ in chunks)
+out = bytearray(blob[:48])
+entries = []
+for cid, data in chunks:
+    entries.append((cid, len(out), len(data)))
+    out += data
+struct.pack_into("<q", out, 40, len(out))
+out += b"List" + struct.pack("<i", len(entries))
+for cid, offset, size in entries:
+    out += struct.pack("<4sqq", cid, offset, size)
+node.find("chunk").text = base64.b64encode(bytes(out)).decode("ascii")
+tree.write(session, encoding="UTF-8", xml_declaration=True)
+PY
+
+run_phase export || exit 1
+exported="$(ls "$work/export/"*.wav 2>/dev/null | head -n 1)"
+[ -n "$exported" ] || { echo "FAIL: Ardour exported no WAV file"; exit 1; }
+
+for state in learned unlearned; do
+  "$render" --plugin "$bundle" --state "$work/$state.state" --midi "$midi" --block "$block" --rate 48000 \
+    --tail 4 --out "$work/$state.wav" >/dev/null || { echo "FAIL: gribb-render cannot render the region's MIDI"; exit 1; }
+done
+
+python3 - "$exported" "$work/learned.wav" "$work/unlearned.wav" "$block" <<'PY'
+import struct, sys
+
+def read_wav(path):
+    data = open(path, "rb").read()
+    pos, fmt, samples = 12, None, None
+    while pos + 8 <= len(data):
+        cid, size = data[pos:pos + 4], struct.unpack_from("<I", data, pos + 4)[0]
+        body = data[pos + 8:pos + 8 + size]
+        if cid == b"fmt ":
+            fmt = struct.unpack_from("<HHIIHH", body)
+        elif cid == b"data":
+            samples = body
+        pos += 8 + size + (size & 1)
+    tag, channels, rate, _, _, bits = fmt
+    assert bits == 32 and tag in (3, 0xFFFE), f"{path}: not 32-bit float"
+    values = struct.unpack(f"<{len(samples) // 4}f", samples)
+    return [values[c::channels] for c in range(channels)], rate
+
+(ardour, rate), (learned, _), (unlearned, _) = read_wav(sys.argv[1]), read_wav(sys.argv[2]), read_wav(sys.argv[3])
+block = int(sys.argv[4])
+n = min(len(ardour[0]), len(learned[0]))
+def compare(theirs):
+    diff = max(abs(a - b) for c in range(2) for a, b in zip(ardour[c][:n], theirs[c][:n]))
+    same = sum(1 for c in range(2) for a, b in zip(ardour[c][:n], theirs[c][:n]) if a == b)
+    return diff, same
+def rms(x, start, length):
+    part = x[start:start + length]
+    return (sum(v * v for v in part) / max(1, len(part))) ** 0.5
+
+diff, same = compare(learned)
+diff_unlearned, _ = compare(unlearned)
+peak = max(abs(v) for v in ardour[0][:n])
+print(f"export: {len(ardour[0])} samples at {rate} Hz, block {block}; compared {n} samples per channel, peak {peak:.4f}")
+print(f"against gribb-render --state (learned): max difference {diff:.3g}, identical samples {same} of {2 * n}")
+print(f"against the same render without the binding: max difference {diff_unlearned:.3g}")
+print("RMS per 100 ms (channel 0): ardour / gribb-render")
+window = rate // 10
+for w in range(0, n // window):
+    print(f"  {w / 10:4.1f} s  {rms(ardour[0], w * window, window):.6f}  {rms(learned[0], w * window, window):.6f}")
+
+if peak < 0.01:
+    print("FAIL: the export is silent")
+    sys.exit(1)
+if diff == 0.0:
+    print("PASS: the export equals gribb-render's render bit for bit")
+    sys.exit(0)
+if diff <= 1e-4 * peak and diff_unlearned > 100 * diff:
+    print("PASS: the export equals gribb-render's render within float rounding of the host's mix")
+    sys.exit(0)
+print("FAIL: the export differs from gribb-render's render")
+sys.exit(1)
+PY
