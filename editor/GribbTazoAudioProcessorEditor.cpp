@@ -5,7 +5,7 @@
 #include "editor/WindowSettings.h"
 #include "editor/WindowZoom.h"
 #include "processor/GribbTazoAudioProcessor.h"
-#include "processor/MacroMaps.h"
+#include "processor/ApplyMacro.h"
 #include "processor/UserPresets.h"
 
 namespace

@@ -12,7 +12,7 @@
 #include "editor/RoastingChicken.h"
 #include "editor/UserPresetControls.h"
 #include "editor/WindowMenu.h"
-#include "processor/MacroMaps.h"
+#include "model/MacroMaps.h"
 #include "editor/technical/TechnicalPanel.h"
 
 class GribbTazoAudioProcessor;

@@ -6,7 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/ProgramSelector.h"
-#include "processor/FactoryProgramTable.h"
+#include "model/FactoryPrograms.h"
 #include "processor/PresetLibrary.h"
 
 class GribbTazoAudioProcessor;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/ParameterTable.h"
+#include "model/ParameterTable.h"
 
 namespace gribb
 {

@@ -1,8 +1,9 @@
 #include "processor/GribbTazoAudioProcessor.h"
+#include "model/StateNames.h"
 
 GribbTazoAudioProcessor::GribbTazoAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "PARAMETERS", createParameterLayout())
+      parameters (*this, nullptr, gribb::state::root, createParameterLayout())
 {
     for (size_t i = 0; i < gribb::parameterTable.size(); ++i)
         rawValues[i] = parameters.getRawParameterValue (gribb::parameterTable[i].id);
@@ -32,45 +33,12 @@ void GribbTazoAudioProcessor::releaseResources()
     engine.stopPlayback();
 }
 
-gribb::BlockValues GribbTazoAudioProcessor::readRawValues() const noexcept
+gribb::ParameterValues GribbTazoAudioProcessor::readRawValues() const noexcept
 {
-    gribb::BlockValues values;
+    gribb::ParameterValues values;
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = rawValues[i]->load();
     return values;
-}
-
-gribb::EngineParameters GribbTazoAudioProcessor::engineParameters (const gribb::BlockValues& values) noexcept
-{
-    using namespace gribb;
-    const auto raw = [&values] (ParamIndex index) { return values[(size_t) index]; };
-    EngineParameters p;
-    p.voice.oscType = (int) raw (oscType);
-    p.voice.pulseWidth = raw (pulseWidth);
-    p.voice.fmRatio = raw (fmRatio);
-    p.voice.fmIndex = raw (fmIndex);
-    p.voice.attack = raw (attack);
-    p.voice.decay = raw (decay);
-    p.voice.sustain = raw (sustain);
-    p.voice.release = raw (release);
-    p.voice.unisonDetune = raw (unison);
-    p.lfoRate = raw (lfoRate);
-    p.lfoShape = raw (lfoShape);
-    p.lfoToCutoff = raw (lfoToCutoff);
-    p.lfoToFm = raw (lfoToFm);
-    p.cutoff = raw (cutoff);
-    p.resonance = raw (resonance);
-    p.drive = raw (drive);
-    p.hardClip = raw (hardClip);
-    // The one place where the oversampling choice is decided: "2x" and "4x" both run the drive and
-    // clip through the same four-times oversampler, so they sound alike; "2x" stays a choice of its
-    // own (and the default) so that projects and automation that name it keep their meaning.
-    p.oversample = (int) raw (oversample) != 0;
-    p.srReduce = raw (srReduce);
-    p.bitDepth = raw (bitDepth);
-    p.outputGain = raw (outputGain);
-    p.reactiveRoast = raw (reactiveRoast);
-    return p;
 }
 
 void GribbTazoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
@@ -78,7 +46,7 @@ void GribbTazoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     // Learned controllers leave the block here, and their values sound in it.
     auto values = readRawValues();
     midiLearn.process (midiMessages, values);
-    roastLevel.store (engine.process (buffer, midiMessages, engineParameters (values)));
+    roastLevel.store (engine.process (buffer, midiMessages, gribb::EngineParameters::fromValues (values)));
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

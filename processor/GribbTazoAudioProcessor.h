@@ -10,7 +10,7 @@
 
 #include "engine/GribbEngine.h"
 #include "processor/MidiLearn.h"
-#include "engine/ParameterTable.h"
+#include "model/ParameterTable.h"
 #include "processor/PitchSettings.h"
 
 /** The plug-in: the host's frame around the sound engine. It owns the parameters, reads them once
@@ -92,9 +92,7 @@ private:
     std::array<std::atomic<float>*, gribb::numParameters> rawValues {};
 
     /** The block's parameter values, each read once from the parameter state. */
-    gribb::BlockValues readRawValues() const noexcept;
-    /** The engine's view of the block's values. */
-    static gribb::EngineParameters engineParameters (const gribb::BlockValues& values) noexcept;
+    gribb::ParameterValues readRawValues() const noexcept;
 
     gribb::GribbEngine engine;
     std::atomic<int> currentProgram { 0 }; // the window's timer reads it; a host may set it from any thread

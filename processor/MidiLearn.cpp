@@ -6,17 +6,18 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include "model/StateNames.h"
 
 namespace gribb
 {
 namespace
 {
-const juce::Identifier bindingType ("BINDING");
-const juce::Identifier targetProperty ("target");
-const juce::Identifier controllerProperty ("controller");
-const juce::Identifier channelProperty ("channel");
+const juce::Identifier bindingType (state::binding);
+const juce::Identifier targetProperty (state::bindingTarget);
+const juce::Identifier controllerProperty (state::bindingController);
+const juce::Identifier channelProperty (state::bindingChannel);
 
-const char* const macroTargetIds[numMacros] = { "crushMacro", "warpMacro" };
+const char* const macroTargetIds[numMacros] = { state::crushMacroId, state::warpMacroId };
 
 /** The target named in a saved binding: a parameter ID or a macro's name; -1 for none. */
 int targetOfId (const juce::String& id)
@@ -107,7 +108,7 @@ float valueOf (juce::uint64 move) noexcept
 bool isBefore (juce::uint32 a, juce::uint32 b) noexcept { return (juce::int32) (a - b) < 0; }
 } // namespace
 
-const juce::Identifier MidiLearn::stateType ("MIDI_LEARN");
+const juce::Identifier MidiLearn::stateType (state::midiLearn);
 
 //==============================================================================
 void MidiLearn::WriteCounter::parameterValueChanged (int, float newValue)
@@ -312,7 +313,7 @@ float MidiLearn::writtenPlain (const juce::RangedAudioParameter& p, float normal
     return p.convertFrom0to1 (p.convertTo0to1 (p.convertFrom0to1 (normalised)));
 }
 
-void MidiLearn::hold (int parameter, float normalised, juce::uint32 serial, BlockValues& values) noexcept
+void MidiLearn::hold (int parameter, float normalised, juce::uint32 serial, ParameterValues& values) noexcept
 {
     auto* p = parameterOf[(size_t) parameter];
     if (p == nullptr)
@@ -329,7 +330,7 @@ void MidiLearn::hold (int parameter, float normalised, juce::uint32 serial, Bloc
     othersAtMove[(size_t) parameter].store (others);
 }
 
-bool MidiLearn::handleController (int channel, int controller, int value, BlockValues& values) noexcept
+bool MidiLearn::handleController (int channel, int controller, int value, ParameterValues& values) noexcept
 {
     if (learning.load() >= 0 && controller <= highestLearnableController)
     {
@@ -382,7 +383,7 @@ bool MidiLearn::handleController (int channel, int controller, int value, BlockV
     return bound;
 }
 
-void MidiLearn::process (juce::MidiBuffer& midi, BlockValues& values) noexcept
+void MidiLearn::process (juce::MidiBuffer& midi, ParameterValues& values) noexcept
 {
     blocks.fetch_add (1);
 

@@ -5,8 +5,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "processor/MacroMaps.h"
-#include "engine/ParameterTable.h"
+#include "model/MacroMaps.h"
+#include "model/ParameterTable.h"
 
 namespace gribb
 {
@@ -29,9 +29,6 @@ struct ControllerBinding
         return controller == other.controller && channel == other.channel;
     }
 };
-
-/** The block's plain parameter values, in the parameter table's order. */
-using BlockValues = std::array<float, numParameters>;
 
 /** MIDI learn: a fixed table that binds MIDI controllers (CC 0..119) to parameters and to the
     macro knobs, the one target waiting to learn the next controller, and the moves of bound
@@ -82,7 +79,7 @@ public:
         first learnable one; every bound one sets its target (a macro: each parameter of its map)
         in `values`, the last one of a target winning, and is removed from the block. Other
         messages stay, in their order. */
-    void process (juce::MidiBuffer& midi, BlockValues& values) noexcept;
+    void process (juce::MidiBuffer& midi, ParameterValues& values) noexcept;
 
     //==============================================================================
     /** The target learns the next learnable controller; replaces any other target waiting. */
@@ -138,14 +135,14 @@ private:
     static int pack (ControllerBinding binding) noexcept { return binding.isBound() ? binding.channel * 128 + binding.controller : -1; }
     static ControllerBinding unpack (int packed) noexcept;
 
-    bool handleController (int channel, int controller, int value, BlockValues& values) noexcept;
+    bool handleController (int channel, int controller, int value, ParameterValues& values) noexcept;
     void bindLearned (int target, int controller) noexcept;
     static float normalisedFor (int target, int value) noexcept;
     /** The plain value the parameter state holds after a host-notifying write of `normalised`. */
     static float writtenPlain (const juce::RangedAudioParameter& p, float normalised) noexcept;
     /** Audio thread: the parameter sounds, from this block on, as the parameter state will read
         it once the message thread has written `normalised` for the move `serial`. */
-    void hold (int parameter, float normalised, juce::uint32 serial, BlockValues& values) noexcept;
+    void hold (int parameter, float normalised, juce::uint32 serial, ParameterValues& values) noexcept;
     /** Message thread: writes one move through the host-notifying path: a parameter inside a
         gesture, a macro's targets through its map. A parameter that anyone else has written
         since the move is left alone: that writer came later. */

@@ -1,19 +1,20 @@
 #include "processor/PitchSettings.h"
 
 #include "processor/SavedStateText.h"
+#include "model/StateNames.h"
 
 namespace gribb
 {
-const juce::Identifier PitchSettings::stateType ("PITCH_SETUP");
+const juce::Identifier PitchSettings::stateType (state::pitchSetup);
 
 namespace
 {
-const juce::Identifier bendRangeProperty ("bendRange");
-const juce::Identifier followMpeProperty ("followMpe");
-const juce::Identifier channelRangesProperty ("channelRanges");
-const juce::Identifier zonesProperty ("zones");
-const juce::Identifier scaleProperty ("scale");
-const juce::Identifier mappingProperty ("mapping");
+const juce::Identifier bendRangeProperty (state::bendRange);
+const juce::Identifier followMpeProperty (state::followMpe);
+const juce::Identifier channelRangesProperty (state::channelRanges);
+const juce::Identifier zonesProperty (state::zones);
+const juce::Identifier scaleProperty (state::scale);
+const juce::Identifier mappingProperty (state::mapping);
 
 /** The most the two texts may take in the saved state (written as XML attributes, so with
     escapes), leaving the rest of the saved state's room to the parameters and the learned

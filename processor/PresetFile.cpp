@@ -6,17 +6,18 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/ParameterTable.h"
+#include "model/ParameterTable.h"
 #include "processor/SavedStateText.h"
+#include "model/StateNames.h"
 
 namespace gribb
 {
 namespace
 {
-const juce::Identifier paramTag ("PARAM");
-const juce::Identifier idAttribute ("id");
-const juce::Identifier valueAttribute ("value");
-const char* const rootTag = "PARAMETERS"; // the parameter state's value-tree type
+const juce::Identifier paramTag (state::parameter);
+const juce::Identifier idAttribute (state::parameterId);
+const juce::Identifier valueAttribute (state::parameterValue);
+const char* const rootTag = state::root;
 
 /** True when the whole text is a decimal number: an optional sign, digits with an optional
     fraction (or a fraction alone), and an optional exponent. "0x10", "1e", "12abc", "inf" and

@@ -1,4 +1,4 @@
-// The processor's programs: the twenty factory programs (processor/FactoryProgramTable.h), chosen
+// The processor's programs: the twenty factory programs (model/FactoryPrograms.h), chosen
 // by the host or in the window.
 //
 // A program chosen by the host.
@@ -24,7 +24,7 @@
 
 #include "processor/GribbTazoAudioProcessor.h"
 
-#include "processor/FactoryProgramTable.h"
+#include "model/FactoryPrograms.h"
 #include "processor/WritePlainValue.h"
 
 #include <algorithm>

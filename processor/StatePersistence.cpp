@@ -3,11 +3,12 @@
 #include <cmath>
 
 #include "processor/SavedStateText.h"
+#include "model/StateNames.h"
 
 namespace
 {
-const juce::Identifier currentProgramProperty ("currentProgram");
-const juce::Identifier valueProperty ("value");
+const juce::Identifier currentProgramProperty (gribb::state::currentProgram);
+const juce::Identifier valueProperty (gribb::state::parameterValue);
 
 /** Drops every child whose value does not read as a number (for example "nan"): restoring it would
     put NaN into the parameter and from there into the audio. The parameter state then treats the

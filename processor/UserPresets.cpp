@@ -1,7 +1,7 @@
 #include "processor/UserPresets.h"
 
 #include "processor/GribbTazoAudioProcessor.h"
-#include "engine/ParameterTable.h"
+#include "model/ParameterTable.h"
 #include "processor/WritePlainValue.h"
 
 namespace gribb

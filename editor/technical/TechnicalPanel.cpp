@@ -7,54 +7,11 @@ namespace
 {
 using namespace gribb;
 
-struct KnobSpec
-{
-    const char* name;
-    ParamIndex parameter;
-};
-
-// Set-up order (TechnicalPanel::getKnob); the page's rows below place them.
-const KnobSpec knobSpecs[TechnicalPanel::numKnobs] = {
-    { "PW", pulseWidth },  { "Ratio", fmRatio },     { "Index", fmIndex },  { "A", attack },
-    { "D", decay },        { "S", sustain },         { "R", release },      { "Unison", unison },
-    { "Cutoff", cutoff },  { "Reso", resonance },    { "Drive", drive },    { "Clip", hardClip },
-    { "Bits", bitDepth },  { "SR Red", srReduce },   { "Rate", lfoRate },   { "->Cut", lfoToCutoff },
-    { "->FM", lfoToFm },   { "Gain", outputGain },
-};
-
-const char* const sectionTexts[] = { "OSCILLATOR", "ZDF FILTER", "DRIVE / CLIP (OVERSAMPLED)", "DEGRADATION",
-                                     "LFO MATRIX" };
-
-enum Section { noCaption = -1, oscillatorCaption, filterCaption, driveCaption, degradationCaption, lfoCaption };
-
-constexpr int noBox = -1;
-
-/** One row of the page, top to bottom: a caption above it (or one over each half, for a row split
-    in two), a selector box in its left column, and its knobs by parameter, left to right. A split
-    row lays its first `leftKnobs` knobs in its left half and the rest in its right half. */
-struct PageRow
-{
-    Section caption;
-    Section rightCaption;
-    int box; // the box's choice parameter, or noBox
-    std::array<ParamIndex, 4> knobs;
-    int numKnobs;
-    int leftKnobs; // 0: the row is not split
-};
-
-const PageRow pageRows[] = {
-    { oscillatorCaption, noCaption, oscType, { pulseWidth, fmRatio, fmIndex, unison }, 4, 0 },
-    { noCaption, noCaption, noBox, { attack, decay, sustain, release }, 4, 0 },
-    { filterCaption, noCaption, noBox, { cutoff, resonance }, 2, 0 },
-    { driveCaption, degradationCaption, noBox, { drive, hardClip, bitDepth, srReduce }, 4, 2 },
-    { lfoCaption, noCaption, lfoShape, { lfoRate, lfoToCutoff, lfoToFm, outputGain }, 4, 0 },
-};
-
 /** A choice parameter's choices as the parameter table names them. */
-juce::StringArray choicesOf (ParamIndex parameter)
+juce::StringArray choicesOf (const ParameterSpec& spec)
 {
     juce::StringArray choices;
-    for (const auto* choice : parameterTable[(size_t) parameter].choices)
+    for (const auto* choice : spec.choices)
         if (choice != nullptr)
             choices.add (choice);
     return choices;
@@ -91,30 +48,71 @@ TechnicalPanel::TechnicalPanel (GribbTazoAudioProcessor& p)
     headerLabel.setColour (juce::Label::textColourId, juce::Colour (0xffffffff));
     addAndMakeVisible (headerLabel);
 
-    for (size_t i = 0; i < sectionLabels.size(); ++i)
-        styleSectionLabel (sectionLabels[i], sectionTexts[i]);
+    size_t caption = 0;
+    for (const auto& section : windowSections)
+        if (section.caption != nullptr)
+            styleSectionLabel (sectionLabels[caption++], section.caption);
     for (auto& label : sectionLabels)
         addAndMakeVisible (label);
 
-    auto& state = processorRef.parameters;
+    // Every parameter that the table places in a section: a box for a choice, else a knob.
+    size_t box = 0, knob = 0;
+    for (int parameter = 0; parameter < numParameters; ++parameter)
+    {
+        const auto& spec = parameterTable[(size_t) parameter];
+        if (spec.section == Section::none)
+            continue;
+        if (spec.kind == ParameterSpec::Kind::choice)
+            boxParameters[box++] = parameter;
+        else
+            knobParameters[knob++] = parameter;
+    }
 
-    oscTypeBox.addItemList (choicesOf (gribb::oscType), 1);
-    addAndMakeVisible (oscTypeBox);
-    oscTypeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-        state, gribb::parameterTable[gribb::oscType].id, oscTypeBox);
-
-    lfoShapeBox.addItemList (choicesOf (gribb::lfoShape), 1);
-    addAndMakeVisible (lfoShapeBox);
-    lfoShapeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-        state, gribb::parameterTable[gribb::lfoShape].id, lfoShapeBox);
+    for (size_t i = 0; i < boxes.size(); ++i)
+    {
+        const auto& spec = parameterTable[(size_t) boxParameters[i]];
+        auto& comboBox = boxes[i].comboBox;
+        comboBox.addItemList (choicesOf (spec), 1);
+        addAndMakeVisible (comboBox);
+        boxes[i].attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
+            processorRef.parameters, spec.id, comboBox);
+    }
 
     for (size_t i = 0; i < knobs.size(); ++i)
-        setupKnob (knobs[i], gribb::parameterTable[(size_t) knobSpecs[i].parameter].id, knobSpecs[i].name);
+    {
+        const auto& spec = parameterTable[(size_t) knobParameters[i]];
+        setupKnob (knobs[i], spec.id, spec.label);
+    }
 
-    offerMidiLearn (oscTypeBox, gribb::oscType);
-    offerMidiLearn (lfoShapeBox, gribb::lfoShape);
+    for (size_t i = 0; i < boxes.size(); ++i)
+        offerMidiLearn (boxes[i].comboBox, boxParameters[i]);
     for (size_t i = 0; i < knobs.size(); ++i)
-        offerMidiLearn (knobs[i].slider, knobSpecs[i].parameter);
+        offerMidiLearn (knobs[i].slider, knobParameters[i]);
+}
+
+juce::ComboBox* TechnicalPanel::boxFor (int parameter) noexcept
+{
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (boxParameters[i] == parameter)
+            return &boxes[i].comboBox;
+    return nullptr;
+}
+
+std::vector<TechnicalPanel::Knob*> TechnicalPanel::knobsOf (Section section)
+{
+    std::vector<Knob*> row;
+    for (size_t i = 0; i < knobs.size(); ++i)
+        if (parameterTable[(size_t) knobParameters[i]].section == section)
+            row.push_back (&knobs[i]);
+    return row;
+}
+
+juce::ComboBox* TechnicalPanel::boxOf (Section section)
+{
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (parameterTable[(size_t) boxParameters[i]].section == section)
+            return &boxes[i].comboBox;
+    return nullptr;
 }
 
 void TechnicalPanel::setupKnob (Knob& knob, const juce::String& parameterID, const juce::String& name)
@@ -141,7 +139,7 @@ void TechnicalPanel::styleSectionLabel (juce::Label& label, const juce::String& 
     label.setColour (juce::Label::textColourId, juce::Colour (0xff35d0ff));
 }
 
-void TechnicalPanel::layoutKnobRow (juce::Rectangle<int> area, std::vector<Knob*> row)
+void TechnicalPanel::layoutKnobRow (juce::Rectangle<int> area, const std::vector<Knob*>& row)
 {
     if (row.empty())
         return;
@@ -161,54 +159,43 @@ void TechnicalPanel::resized()
     auto area = getLocalBounds().reduced (16);
     const auto contentWidth = area.getWidth();
 
-    // The selector boxes keep 110 x 26, centred in the row's left column even where it is smaller.
-    auto placeBox = [] (juce::ComboBox& box, juce::Rectangle<int> column)
-    { box.setBounds (column.withSizeKeepingCentre (110, 26)); };
-
-    // The knob of each parameter, by the table of rows above.
-    auto knobsOf = [this] (const PageRow& row, int first, int end)
-    {
-        std::vector<Knob*> knobsInRow;
-        for (int k = first; k < end; ++k)
-            for (size_t i = 0; i < knobs.size(); ++i)
-                if (knobSpecs[i].parameter == row.knobs[(size_t) k])
-                    knobsInRow.push_back (&knobs[i]);
-        return knobsInRow;
-    };
-
     headerLabel.setBounds (takeTop (area, 30));
     takeTop (area, 6);
 
     const auto columnWidth = juce::jmin (contentWidth, boxColumnWidth);
     const auto half = contentWidth / 2;
 
-    for (const auto& row : pageRows)
+    // The sections top to bottom: a caption strip where the row has a caption, then the row. A
+    // row of one section keeps a left column for its box (110 x 26, centred in the column even
+    // where it is smaller); a row shared by two sections gives each half its caption and knobs.
+    size_t caption = 0;
+    for (size_t s = 0; s < windowSections.size(); ++s)
     {
-        if (row.rightCaption != noCaption)
+        const auto& section = windowSections[s];
+
+        if (section.placement == SectionPlacement::leftHalf)
         {
+            const auto& right = windowSections[s + 1];
             auto captionStrip = takeTop (area, captionHeight);
-            sectionLabels[(size_t) row.caption].setBounds (takeLeft (captionStrip, half));
-            sectionLabels[(size_t) row.rightCaption].setBounds (captionStrip);
+            if (section.caption != nullptr)
+                sectionLabels[caption++].setBounds (takeLeft (captionStrip, half));
+            if (right.caption != nullptr)
+                sectionLabels[caption++].setBounds (captionStrip);
+
+            auto rowArea = takeTop (area, rowHeight);
+            layoutKnobRow (takeLeft (rowArea, half), knobsOf (section.section));
+            layoutKnobRow (rowArea, knobsOf (right.section));
+            ++s;
+            continue;
         }
-        else if (row.caption != noCaption)
-        {
-            sectionLabels[(size_t) row.caption].setBounds (takeTop (area, captionHeight));
-        }
+
+        if (section.caption != nullptr)
+            sectionLabels[caption++].setBounds (takeTop (area, captionHeight));
 
         auto rowArea = takeTop (area, rowHeight);
-
-        if (row.box != noBox)
-            placeBox (row.box == gribb::oscType ? oscTypeBox : lfoShapeBox, takeLeft (rowArea, columnWidth));
-
-        if (row.leftKnobs > 0)
-        {
-            layoutKnobRow (takeLeft (rowArea, half), knobsOf (row, 0, row.leftKnobs));
-            layoutKnobRow (rowArea, knobsOf (row, row.leftKnobs, row.numKnobs));
-        }
-        else
-        {
-            layoutKnobRow (rowArea, knobsOf (row, 0, row.numKnobs));
-        }
+        if (auto* box = boxOf (section.section))
+            box->setBounds (takeLeft (rowArea, columnWidth).withSizeKeepingCentre (110, 26));
+        layoutKnobRow (rowArea, knobsOf (section.section));
     }
 }
 

@@ -8,12 +8,14 @@
 
 #include "editor/MidiLearnable.h"
 #include "editor/technical/TechnicalLookAndFeel.h"
+#include "model/ParameterTable.h"
 
 class GribbTazoAudioProcessor;
 
-/** The "UNDER THE HOOD" page: eighteen knobs and two selector boxes bound to the processor's
-    parameters through attachments, under section captions on a dark grid. A right click on a
-    knob or a box opens its MIDI-learn menu. */
+/** The "UNDER THE HOOD" page: a knob for each float parameter and a selector box for each choice
+    parameter that the parameter table places in a section of the window, bound to the processor's
+    parameters through attachments, under the sections' captions on a dark grid. A right click on
+    a knob or a box opens its MIDI-learn menu. */
 class TechnicalPanel : public juce::Component
 {
 public:
@@ -30,16 +32,22 @@ public:
         std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
     };
 
-    static constexpr int numKnobs = 18;
+    struct Box
+    {
+        LearnableComboBox comboBox;
+        std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;
+    };
 
-    /** The knobs in set-up order: PW, Ratio, Index, A, D, S, R, Unison, Cutoff, Reso, Drive, Clip,
-        Bits, SR Red, Rate, ->Cut, ->FM, Gain. */
+    static constexpr int numKnobs = gribb::numWindowControls (gribb::ParameterSpec::Kind::floating);
+    static constexpr int numBoxes = gribb::numWindowControls (gribb::ParameterSpec::Kind::choice);
+    static constexpr int numSectionLabels = gribb::numSectionCaptions();
+
+    /** The knobs in the parameter table's order. */
     Knob& getKnob (int index) noexcept { return knobs[(size_t) index]; }
-    juce::ComboBox& getOscTypeBox() noexcept { return oscTypeBox; }
-    juce::ComboBox& getLfoShapeBox() noexcept { return lfoShapeBox; }
+    /** The selector box of a choice parameter (by its table index), or nullptr where it has none. */
+    juce::ComboBox* boxFor (int parameter) noexcept;
     juce::Label& getHeaderLabel() noexcept { return headerLabel; }
-    /** The five section captions: OSCILLATOR, ZDF FILTER, DRIVE / CLIP (OVERSAMPLED), DEGRADATION,
-        LFO MATRIX. */
+    /** The captions of the sections that have one, top to bottom, left to right. */
     juce::Label& getSectionLabel (int index) noexcept { return sectionLabels[(size_t) index]; }
 
 private:
@@ -47,17 +55,19 @@ private:
     template <typename Control>
     void offerMidiLearn (MidiLearnable<Control>& control, int parameterIndex);
     static void styleSectionLabel (juce::Label& label, const juce::String& text);
-    static void layoutKnobRow (juce::Rectangle<int> area, std::vector<Knob*> row);
+    static void layoutKnobRow (juce::Rectangle<int> area, const std::vector<Knob*>& row);
+    /** The knobs of a section, left to right, and its box (or nullptr). */
+    std::vector<Knob*> knobsOf (gribb::Section section);
+    juce::ComboBox* boxOf (gribb::Section section);
 
     GribbTazoAudioProcessor& processorRef;
     TechnicalLookAndFeel lookAndFeel;
-    LearnableComboBox oscTypeBox;
-    LearnableComboBox lfoShapeBox;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> oscTypeAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> lfoShapeAttachment;
+    std::array<Box, numBoxes> boxes;
     std::array<Knob, numKnobs> knobs;
+    std::array<int, numBoxes> boxParameters {};   // each box's parameter
+    std::array<int, numKnobs> knobParameters {};  // each knob's parameter
     juce::Label headerLabel;
-    std::array<juce::Label, 5> sectionLabels;
+    std::array<juce::Label, numSectionLabels> sectionLabels;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TechnicalPanel)
 };

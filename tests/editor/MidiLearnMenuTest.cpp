@@ -85,8 +85,8 @@ TEST (MidiLearnMenu, ARightClickOnEveryKnobAndBoxOpensItsMenuAndMidiLearnWaitsFo
         { "PW", true, [] (auto& e) -> juce::Component& { return e.getTechnicalPanel().getKnob (0).slider; }, gribb::pulseWidth },
         { "Cutoff", true, [] (auto& e) -> juce::Component& { return e.getTechnicalPanel().getKnob (8).slider; }, gribb::cutoff },
         { "Gain", true, [] (auto& e) -> juce::Component& { return e.getTechnicalPanel().getKnob (17).slider; }, gribb::outputGain },
-        { "oscillator type", true, [] (auto& e) -> juce::Component& { return e.getTechnicalPanel().getOscTypeBox(); }, gribb::oscType },
-        { "LFO shape", true, [] (auto& e) -> juce::Component& { return e.getTechnicalPanel().getLfoShapeBox(); }, gribb::lfoShape },
+        { "oscillator type", true, [] (auto& e) -> juce::Component& { return *e.getTechnicalPanel().boxFor (gribb::oscType); }, gribb::oscType },
+        { "LFO shape", true, [] (auto& e) -> juce::Component& { return *e.getTechnicalPanel().boxFor (gribb::lfoShape); }, gribb::lfoShape },
     };
 
     for (const auto& c : cases)

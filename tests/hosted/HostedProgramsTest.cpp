@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "PluginLoader.h"
-#include "processor/FactoryProgramTable.h"
+#include "model/FactoryPrograms.h"
 #include "support/PluginBundles.h"
 
 namespace

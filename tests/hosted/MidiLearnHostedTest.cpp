@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "ParameterSetter.h"
-#include "engine/ParameterTable.h"
+#include "model/ParameterTable.h"
 #include "PluginLoader.h"
 #include "support/HostedPlugin.h"
 #include "support/MessagePump.h"

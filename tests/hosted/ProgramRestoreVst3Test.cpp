@@ -11,8 +11,8 @@
 
 #include <juce_core/juce_core.h>
 
-#include "processor/FactoryProgramTable.h"
-#include "engine/ParameterTable.h"
+#include "model/FactoryPrograms.h"
+#include "model/ParameterTable.h"
 #include "support/ShadowingVst3Host.h"
 
 using gribb::test::ShadowingVst3Host;

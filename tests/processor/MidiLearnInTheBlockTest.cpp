@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "processor/GribbTazoAudioProcessor.h"
-#include "processor/MacroMaps.h"
+#include "model/MacroMaps.h"
 #include "processor/MidiLearn.h"
 #include "support/ProcessorTestHelpers.h"
 #include "support/RealtimeChecks.h"
@@ -116,16 +116,16 @@ juce::AudioBuffer<float> renderAutomated (int target, int controller)
     return out;
 }
 
-gribb::BlockValues rawValues (GribbTazoAudioProcessor& p)
+gribb::ParameterValues rawValues (GribbTazoAudioProcessor& p)
 {
-    gribb::BlockValues values;
+    gribb::ParameterValues values;
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = gribb::test::plainValue (p, gribb::parameterTable[i].id);
     return values;
 }
 
 /** One block of MIDI learn alone: the values the block sounds with. */
-gribb::BlockValues sounding (GribbTazoAudioProcessor& p, std::initializer_list<juce::MidiMessage> messages = {})
+gribb::ParameterValues sounding (GribbTazoAudioProcessor& p, std::initializer_list<juce::MidiMessage> messages = {})
 {
     juce::MidiBuffer midi;
     for (const auto& m : messages)

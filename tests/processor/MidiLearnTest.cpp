@@ -54,9 +54,9 @@ float onStep (GribbTazoAudioProcessor& p, const char* id, float value)
 
 /** Hands one block's MIDI to MIDI learn alone, with the parameters' current values, and returns
     the values the block would sound with. */
-gribb::BlockValues readControllers (GribbTazoAudioProcessor& p, juce::MidiBuffer& midi)
+gribb::ParameterValues readControllers (GribbTazoAudioProcessor& p, juce::MidiBuffer& midi)
 {
-    gribb::BlockValues values;
+    gribb::ParameterValues values;
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = p.parameters.getRawParameterValue (gribb::parameterTable[i].id)->load();
     p.midiLearn.process (midi, values);

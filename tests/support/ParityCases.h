@@ -7,7 +7,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include "processor/FactoryProgramTable.h"
+#include "model/FactoryPrograms.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "ParameterListing.h"
 
-#include "engine/ParameterTable.h"
+#include "model/ParameterTable.h"
 
 #include <algorithm>
 

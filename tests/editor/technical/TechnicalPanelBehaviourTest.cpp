@@ -49,12 +49,12 @@ TEST (TechnicalPanelTest, AttachmentsMoveControlsAndParametersBothWays)
     EXPECT_TRUE (gain.getTextFromValue (gain.getValue()).contains ("-20"));
 
     // Selector boxes: items by choice order, both ways.
-    auto& osc = panel.getOscTypeBox();
+    auto& osc = *panel.boxFor (gribb::oscType);
     osc.setSelectedId (3, juce::sendNotificationSync);
     EXPECT_EQ (plainValue (processor, "oscType"), 2.0f);
     EXPECT_EQ (osc.getText(), "FM");
 
-    auto& lfo = panel.getLfoShapeBox();
+    auto& lfo = *panel.boxFor (gribb::lfoShape);
     lfo.setSelectedId (4, juce::sendNotificationSync);
     EXPECT_EQ (plainValue (processor, "lfoShape"), 3.0f);
     EXPECT_EQ (lfo.getText(), "Random");
@@ -80,8 +80,8 @@ TEST (TechnicalPanelTest, KnobsNamesStylesAndChildOrder)
     EXPECT_EQ (panel.getHeaderLabel().getText(), "GRIBB TAZO // UNDER THE HOOD");
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ (panel.getChildComponent (1 + i), &panel.getSectionLabel (i));
-    EXPECT_EQ (panel.getChildComponent (6), &panel.getOscTypeBox());
-    EXPECT_EQ (panel.getChildComponent (7), &panel.getLfoShapeBox());
+    EXPECT_EQ (panel.getChildComponent (6), panel.boxFor (gribb::oscType));
+    EXPECT_EQ (panel.getChildComponent (7), panel.boxFor (gribb::lfoShape));
 
     for (int i = 0; i < TechnicalPanel::numKnobs; ++i)
     {

@@ -81,8 +81,8 @@ TEST (EditorLayout, TechnicalPanelBoundsTables)
         expectBounds (panel.getSectionLabel (2), { "DRIVE / CLIP", c.driveCaption });
         expectBounds (panel.getSectionLabel (3), { "DEGRADATION", c.degradationCaption });
         expectBounds (panel.getSectionLabel (4), { "LFO MATRIX", c.lfoCaption });
-        expectBounds (panel.getOscTypeBox(), { "oscillator-type box", c.oscBox });
-        expectBounds (panel.getLfoShapeBox(), { "LFO-shape box", c.lfoBox });
+        expectBounds (*panel.boxFor (gribb::oscType), { "oscillator-type box", c.oscBox });
+        expectBounds (*panel.boxFor (gribb::lfoShape), { "LFO-shape box", c.lfoBox });
 
         for (const auto& row : c.rows)
         {

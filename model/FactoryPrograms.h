@@ -3,7 +3,7 @@
 #include <array>
 #include <optional>
 
-#include "engine/ParameterTable.h"
+#include "model/ParameterTable.h"
 
 namespace gribb
 {

@@ -2,9 +2,7 @@
 
 #include <array>
 
-#include <juce_audio_processors/juce_audio_processors.h>
-
-#include "engine/ParameterTable.h"
+#include "model/ParameterTable.h"
 
 namespace gribb
 {
@@ -55,8 +53,4 @@ void forEachMacroTarget (Macro macro, float x, Visit&& visit)
             visit (target.parameter, macroValue (target, x));
 }
 
-/** Writes a macro's targets for position x through the host-notifying path, without a change
-    gesture, in the map's order. A target the parameter state does not hold is skipped. Message
-    thread. */
-void applyMacro (juce::AudioProcessorValueTreeState& parameters, Macro macro, float x);
 } // namespace gribb

@@ -1,4 +1,4 @@
-#include "processor/FactoryProgramTable.h"
+#include "model/FactoryPrograms.h"
 
 namespace gribb
 {

@@ -1,4 +1,4 @@
-#include "processor/MacroMaps.h"
+#include "processor/ApplyMacro.h"
 
 #include "processor/WritePlainValue.h"
 
