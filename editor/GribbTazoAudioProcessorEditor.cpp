@@ -4,6 +4,7 @@
 #include "editor/MidiLearnMenu.h"
 #include "editor/WindowSettings.h"
 #include "editor/WindowZoom.h"
+#include "quirks/Lv2ResizeStep.h"
 #include "processor/GribbTazoAudioProcessor.h"
 #include "processor/ApplyMacro.h"
 #include "processor/UserPresets.h"
@@ -19,7 +20,7 @@ GribbTazoAudioProcessorEditor::GribbTazoAudioProcessorEditor (GribbTazoAudioProc
       processorRef (p),
       chicken (p),
       technicalPanel (p),
-      midiMenu (p.pitchSettings)
+      midiMenu (p.pitchAndTuning)
 {
     addAndMakeVisible (chicken);
 
@@ -173,16 +174,13 @@ void GribbTazoAudioProcessorEditor::applyZoom (bool askHostToFit)
 
     if (askHostToFit)
     {
-        // A new transform alone reaches the VST3 wrapper and the Standalone's window, but not
-        // the LV2 wrapper, which resizes its host's window on a new size only: the window steps
-        // through another size and back. The step is the page's own size, or four fifths of it,
-        // which keep the page's aspect ratio and are whole pixels at every offered zoom, so no
-        // rounding in the host's answer to the step leaves the window a pixel off.
+        // A new transform alone reaches the VST3 wrapper and the Standalone's window, but not the
+        // LV2 wrapper: it needs a step through another size and back.
         const auto w = getWidth(), h = getHeight();
-        const auto page = showingTechnical ? juce::Point<int> (technicalWidth, technicalHeight)
-                                           : juce::Point<int> (mainWidth, mainHeight);
-        const auto step = (w == page.x && h == page.y) ? page * 4 / 5 : page;
-        setSize (step.x, step.y);
+        const auto page = showingTechnical ? gribb::quirks::PixelSize { technicalWidth, technicalHeight }
+                                           : gribb::quirks::PixelSize { mainWidth, mainHeight };
+        const auto step = gribb::quirks::lv2ResizeStep ({ w, h }, page);
+        setSize (step.width, step.height);
         setSize (w, h);
     }
 }

@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr int numBendRangeChoices = (int) std::size (gribb::PitchSettings::bendRangeChoices);
+constexpr int numBendRangeChoices = (int) std::size (gribb::PitchAndTuning::bendRangeChoices);
 static_assert (MidiSettingsMenu::firstBendRangeItem + numBendRangeChoices < MidiSettingsMenu::followMpeItem,
                "the bend-range choices' item IDs run into the other items'");
 } // namespace
@@ -28,7 +28,7 @@ void MidiSettingsMenu::addItemsTo (juce::PopupMenu& menu) const
     bool offered = false;
     for (int i = 0; i < numBendRangeChoices; ++i)
     {
-        const auto range = gribb::PitchSettings::bendRangeChoices[i];
+        const auto range = gribb::PitchAndTuning::bendRangeChoices[i];
         const bool ticked = juce::exactlyEqual (range, current);
         offered = offered || ticked;
         ranges.addItem (firstBendRangeItem + i, describeRange (range), true, ticked);
@@ -62,7 +62,7 @@ bool MidiSettingsMenu::handle (int itemId)
 {
     if (itemId >= firstBendRangeItem && itemId < firstBendRangeItem + numBendRangeChoices)
     {
-        settings.setBendRange (gribb::PitchSettings::bendRangeChoices[itemId - firstBendRangeItem]);
+        settings.setBendRange (gribb::PitchAndTuning::bendRangeChoices[itemId - firstBendRangeItem]);
         return true;
     }
     switch (itemId)

@@ -5,7 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "processor/PitchSettings.h"
+#include "processor/PitchAndTuning.h"
 
 /** The window's MIDI menu: the pitch-bend range (the current choice ticked), following the
     controller's MPE set-up, and a "Tuning" submenu that loads a Scala scale or keyboard mapping,
@@ -15,13 +15,13 @@
 class MidiSettingsMenu
 {
 public:
-    explicit MidiSettingsMenu (gribb::PitchSettings& settingsToUse) : settings (settingsToUse) {}
+    explicit MidiSettingsMenu (gribb::PitchAndTuning& settingsToUse) : settings (settingsToUse) {}
 
     /** The item IDs, all below lastItemId, so that a window menu can keep them apart from its
         other submenus' IDs. */
     enum ItemId
     {
-        firstBendRangeItem = 100, // one per choice of PitchSettings::bendRangeChoices, in order
+        firstBendRangeItem = 100, // one per choice of PitchAndTuning::bendRangeChoices, in order
         followMpeItem = 200,
         loadScaleItem,
         loadMappingItem,
@@ -47,7 +47,7 @@ public:
     static juce::String describeRange (float semitones);
 
 private:
-    gribb::PitchSettings& settings;
+    gribb::PitchAndTuning& settings;
     std::unique_ptr<juce::FileChooser> chooser;
 
     void chooseFile (bool scale);

@@ -10,9 +10,9 @@
 #include "engine/GribbSynthesiser.h"
 #include "engine/Lfo.h"
 #include "engine/OutputStage.h"
-#include "engine/PitchSetup.h"
+#include "engine/PitchSetupExchange.h"
 #include "engine/Polyphony.h"
-#include "engine/TuningExchange.h"
+#include "tuning/TuningExchange.h"
 
 namespace gribb
 {

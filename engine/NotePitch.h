@@ -3,7 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include "engine/MidiChannelSetup.h"
-#include "engine/Tuning.h"
+#include "tuning/Tuning.h"
 
 namespace gribb
 {

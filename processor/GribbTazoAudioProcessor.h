@@ -11,7 +11,7 @@
 #include "engine/GribbEngine.h"
 #include "processor/MidiLearn.h"
 #include "model/ParameterTable.h"
-#include "processor/PitchSettings.h"
+#include "processor/PitchAndTuning.h"
 
 /** The plug-in: the host's frame around the sound engine. It owns the parameters, reads them once
     per block into the engine's parameter values, runs the engine and publishes its roast value;
@@ -105,7 +105,7 @@ public:
     std::atomic<float> roastLevel { 0.0f };
 
     /** The pitch-bend range, the MPE choice and the tuning, saved with the state. Message thread. */
-    gribb::PitchSettings pitchSettings { engine };
+    gribb::PitchAndTuning pitchAndTuning { engine };
 
 private:
     // Tests look at the engine's synthesiser and voices through this.

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "model/ParameterTable.h"
-#include "processor/SavedStateText.h"
+#include "state/SavedStateText.h"
 #include "model/StateNames.h"
 
 namespace gribb

@@ -2,7 +2,7 @@
 
 #include "editor/GribbTazoAudioProcessorEditor.h"
 #include "standalone/DetectableKeyRepeat.h"
-#include "standalone/EditorSqueeze.h"
+#include "quirks/StandaloneSqueeze.h"
 #include "standalone/StandaloneAudioDevices.h"
 
 namespace
@@ -245,7 +245,8 @@ void StandaloneWindow::timerCallback()
 {
     // A squeeze by the window manager's late answers is undone; a page switch stays.
     if (auto* editor = getAudioProcessor()->getActiveEditor())
-        if (EditorSqueeze::isSqueezed (editor->getLocalBounds(), editorSizeToKeep))
+        if (gribb::quirks::isStandaloneSqueeze ({ editor->getWidth(), editor->getHeight() },
+                                                { editorSizeToKeep.getWidth(), editorSizeToKeep.getHeight() }))
             editor->setSize (editorSizeToKeep.getWidth(), editorSizeToKeep.getHeight());
 
     if (--editorSizeChecksLeft <= 0)

@@ -52,7 +52,7 @@ const juce::String ellipsis (juce::CharPointer_UTF8 ("\xe2\x80\xa6"));
 TEST (MidiSettingsMenu, OffersTheRangesTheMpeChoiceAndTheTuning)
 {
     GribbTazoAudioProcessor processor;
-    MidiSettingsMenu menu (processor.pitchSettings);
+    MidiSettingsMenu menu (processor.pitchAndTuning);
     const auto lines = linesOf (menu);
 
     for (const auto* text : { "Pitch-bend range", "Follow the controller's MPE set-up", "Tuning",
@@ -73,11 +73,11 @@ TEST (MidiSettingsMenu, OffersTheRangesTheMpeChoiceAndTheTuning)
 
     // Choosing ±2 ticks it and sets every channel.
     EXPECT_TRUE (menu.handle (wheel->id));
-    EXPECT_EQ (processor.pitchSettings.getBendRange(), 2.0f);
+    EXPECT_EQ (processor.pitchAndTuning.getBendRange(), 2.0f);
     EXPECT_TRUE (find (linesOf (menu), "Pitch-bend range > " + pm + "2 semitones (a keyboard's wheel)")->ticked);
 
     EXPECT_TRUE (menu.handle (MidiSettingsMenu::followMpeItem));
-    EXPECT_TRUE (processor.pitchSettings.getFollowMpe());
+    EXPECT_TRUE (processor.pitchAndTuning.getFollowMpe());
     EXPECT_TRUE (find (linesOf (menu), "Follow the controller's MPE set-up")->ticked);
 
     EXPECT_FALSE (menu.handle (0));
@@ -87,7 +87,7 @@ TEST (MidiSettingsMenu, OffersTheRangesTheMpeChoiceAndTheTuning)
 TEST (MidiSettingsMenu, ShowsTheLoadedScaleAndSaysWhyAFileCannotBeUsed)
 {
     GribbTazoAudioProcessor processor;
-    MidiSettingsMenu menu (processor.pitchSettings);
+    MidiSettingsMenu menu (processor.pitchAndTuning);
     juce::StringArray messages;
     menu.onMessage = [&messages] (const juce::String& m) { messages.add (m); };
 
@@ -104,9 +104,9 @@ TEST (MidiSettingsMenu, ShowsTheLoadedScaleAndSaysWhyAFileCannotBeUsed)
     ASSERT_EQ (messages.size(), 2);
     EXPECT_TRUE (messages[1].startsWith (bad.getFile().getFileName() + ": ")) << messages[1];
     EXPECT_FALSE (messages[1].containsAnyOf ("\r\n"));
-    EXPECT_EQ (processor.pitchSettings.getScaleDescription(), "Just major"); // unchanged
+    EXPECT_EQ (processor.pitchAndTuning.getScaleDescription(), "Just major"); // unchanged
 
     EXPECT_TRUE (menu.handle (MidiSettingsMenu::standardTuningItem));
-    EXPECT_TRUE (processor.pitchSettings.isStandardTuning());
+    EXPECT_TRUE (processor.pitchAndTuning.isStandardTuning());
     EXPECT_EQ (find (linesOf (menu), "Tuning > Scale: Just major"), nullptr);
 }

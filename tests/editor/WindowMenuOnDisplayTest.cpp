@@ -123,7 +123,7 @@ TEST (WindowMenuOnDisplay, BothPagesOpenTheMenuAndTheMidiSubMenuSetsTheBendRange
     ASSERT_NE (ranges, nullptr);
     gribb::test::saveScreenshot (editor, ranges, "window-bend-range-menu.png");
     ASSERT_TRUE (chooseItem (*ranges, MidiSettingsMenu::describeRange (2.0f)));
-    EXPECT_TRUE (pumpUntil ([&] { return juce::exactlyEqual (processor.pitchSettings.getBendRange(), 2.0f); }));
+    EXPECT_TRUE (pumpUntil ([&] { return juce::exactlyEqual (processor.pitchAndTuning.getBendRange(), 2.0f); }));
 
     menu = open (editor, [&] { rightClick (editor, editor.getTitleLabel()); });
     ASSERT_NE (menu, nullptr);

@@ -86,12 +86,12 @@ TEST (WindowMenu, TheMidiSubMenuSetsTheBendRangeAndTheMpeChoiceOfTheProcessor)
     ASSERT_NE (followMpe, 0);
 
     const auto zoomBefore = editor.getZoom();
-    EXPECT_FLOAT_EQ (processor.pitchSettings.getBendRange(), 48.0f);
+    EXPECT_FLOAT_EQ (processor.pitchAndTuning.getBendRange(), 48.0f);
     editor.getWindowMenu().handle (twoSemitones);
-    EXPECT_FLOAT_EQ (processor.pitchSettings.getBendRange(), 2.0f);
-    EXPECT_FALSE (processor.pitchSettings.getFollowMpe());
+    EXPECT_FLOAT_EQ (processor.pitchAndTuning.getBendRange(), 2.0f);
+    EXPECT_FALSE (processor.pitchAndTuning.getFollowMpe());
     editor.getWindowMenu().handle (followMpe);
-    EXPECT_TRUE (processor.pitchSettings.getFollowMpe());
+    EXPECT_TRUE (processor.pitchAndTuning.getFollowMpe());
     EXPECT_DOUBLE_EQ (editor.getZoom(), zoomBefore); // the zoom hears none of it
 }
 

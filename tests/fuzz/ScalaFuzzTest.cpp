@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ScalaFile.h"
+#include "tuning/ScalaFile.h"
 #include "support/FuzzSupport.h"
 #include "support/PitchCases.h"
 

@@ -30,7 +30,7 @@
 #include "support/FuzzSupport.h"
 #include "support/StateBlocks.h"
 
-#include "processor/SavedStateText.h"
+#include "state/SavedStateText.h"
 #include "processor/UserPresets.h"
 
 using gribb::test::ProcessorSnapshot;

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "processor/SavedStateText.h"
+#include "state/SavedStateText.h"
 #include "support/ProcessorTestHelpers.h"
 #include "support/StateBlocks.h"
 #include "support/StateFixtures.h"

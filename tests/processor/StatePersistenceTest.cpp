@@ -5,7 +5,7 @@
 
 #include "support/StateBlocks.h"
 
-#include "processor/SavedStateText.h"
+#include "state/SavedStateText.h"
 
 using gribb::test::makeStateBlock;
 using gribb::test::ProcessorSnapshot;

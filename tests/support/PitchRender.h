@@ -14,13 +14,13 @@ inline juce::AudioBuffer<float> renderPitchCase (const PitchCase& c, double samp
     GribbTazoAudioProcessor processor;
     setPlain (processor, "oscType", 1.0f);
     if (c.bendRange > 0.0f)
-        processor.pitchSettings.setBendRange (c.bendRange);
-    processor.pitchSettings.setFollowMpe (c.followMpe);
+        processor.pitchAndTuning.setBendRange (c.bendRange);
+    processor.pitchAndTuning.setFollowMpe (c.followMpe);
     juce::String error;
     if (c.scale != nullptr)
-        EXPECT_TRUE (processor.pitchSettings.setScaleText (c.scale, error)) << error;
+        EXPECT_TRUE (processor.pitchAndTuning.setScaleText (c.scale, error)) << error;
     if (c.mapping != nullptr)
-        EXPECT_TRUE (processor.pitchSettings.setMappingText (c.mapping, error)) << error;
+        EXPECT_TRUE (processor.pitchAndTuning.setMappingText (c.mapping, error)) << error;
 
     constexpr int blockSize = 512;
     processor.prepareToPlay (sampleRate, blockSize);

@@ -1,22 +1,25 @@
 #include "LearnedControllers.h"
 
+#include <algorithm>
+
 #include "ParameterListing.h"
 #include "ParameterSetter.h"
 #include "PluginState.h"
+#include "model/StateNames.h"
+#include "state/LearnElement.h"
+#include "state/StateTree.h"
 
 namespace gribb::render
 {
 namespace
 {
-const juce::String learnElement ("MIDI_LEARN"), bindingElement ("BINDING");
-
 /** The target's ID as the plug-in's saved bindings name it, or empty. */
 juce::String targetId (juce::AudioPluginInstance& plugin, const juce::String& target)
 {
     if (target.trim().equalsIgnoreCase ("crush"))
-        return "crushMacro";
+        return state::crushMacroId;
     if (target.trim().equalsIgnoreCase ("warp"))
-        return "warpMacro";
+        return state::warpMacroId;
 
     auto* parameter = findParameter (plugin, target);
     if (parameter == nullptr || isHostAddedParameter (plugin, *parameter))
@@ -24,12 +27,18 @@ juce::String targetId (juce::AudioPluginInstance& plugin, const juce::String& ta
     return readableParameterId (plugin, *parameter);
 }
 
-bool isBound (const juce::XmlElement* learn, const juce::String& id, int controller)
+/** The plug-in's saved state as its own state code reads it. */
+std::optional<juce::ValueTree> stateTreeOf (juce::AudioPluginInstance& plugin)
 {
-    if (learn != nullptr)
-        for (auto* binding : learn->getChildWithTagNameIterator (bindingElement))
-            if (binding->getStringAttribute ("target") == id && binding->getIntAttribute ("controller", -1) == controller)
-                return true;
+    const auto block = readPluginState (plugin);
+    return readStateTree (block.getData(), (int) block.getSize());
+}
+
+bool isBound (const std::vector<SavedBinding>& bindings, const juce::String& id, int controller)
+{
+    for (const auto& binding : bindings)
+        if (binding.target == id && binding.controller == controller)
+            return true;
     return false;
 }
 } // namespace
@@ -39,17 +48,14 @@ bool learnControllers (juce::AudioPluginInstance& plugin, const std::vector<Lear
     if (requests.empty())
         return true;
 
-    auto xml = xmlOfPluginState (readPluginState (plugin));
-    if (xml == nullptr)
+    auto tree = stateTreeOf (plugin);
+    if (! tree.has_value())
     {
         error = "the plug-in's saved state cannot be read, so --learn cannot bind controllers in it";
         return false;
     }
 
-    auto* learn = xml->getChildByName (learnElement);
-    if (learn == nullptr)
-        learn = xml->createNewChildElement (learnElement);
-
+    auto bindings = savedBindingsFrom (takeElement (*tree, state::midiLearn));
     std::vector<juce::String> ids;
     for (const auto& request : requests)
     {
@@ -62,34 +68,29 @@ bool learnControllers (juce::AudioPluginInstance& plugin, const std::vector<Lear
         ids.push_back (id);
 
         // A target has one controller, and a controller one target: the later request wins.
-        for (int i = learn->getNumChildElements(); --i >= 0;)
-        {
-            auto* binding = learn->getChildElement (i);
-            if (binding->getStringAttribute ("target") == id || binding->getIntAttribute ("controller", -1) == request.controller)
-                learn->removeChildElement (binding, true);
-        }
-
-        auto* binding = learn->createNewChildElement (bindingElement);
-        binding->setAttribute ("target", id);
-        binding->setAttribute ("controller", request.controller);
-        binding->setAttribute ("channel", 0);
+        bindings.erase (std::remove_if (bindings.begin(), bindings.end(), [&] (const SavedBinding& b)
+                                        { return b.target == id || b.controller == request.controller; }),
+                        bindings.end());
+        bindings.push_back ({ id, request.controller, 0 });
     }
+    tree->appendChild (learnElementOf (bindings), nullptr);
 
     juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (*xml, block);
+    if (const auto xml = tree->createXml())
+        juce::AudioProcessor::copyXmlToBinary (*xml, block);
     if (! restorePluginState (plugin, block, error))
         return false;
 
     // The plug-in skips a binding it refuses; the state it gives back says which it took.
-    const auto restored = xmlOfPluginState (readPluginState (plugin));
-    const auto* restoredLearn = restored != nullptr ? restored->getChildByName (learnElement) : nullptr;
+    const auto restored = stateTreeOf (plugin);
+    const auto taken = restored.has_value() ? savedBindingsFrom (restored->getChildWithName (state::midiLearn)) : std::vector<SavedBinding>();
     for (size_t i = 0; i < requests.size(); ++i)
     {
         bool laterTakesIt = false;
         for (size_t j = i + 1; j < requests.size(); ++j)
             laterTakesIt = laterTakesIt || requests[j].controller == requests[i].controller || ids[j] == ids[i];
 
-        if (! laterTakesIt && ! isBound (restoredLearn, ids[i], requests[i].controller))
+        if (! laterTakesIt && ! isBound (taken, ids[i], requests[i].controller))
         {
             error = "the plug-in refuses to learn controller " + juce::String (requests[i].controller) + " (to "
                   + requests[i].target + "): it keeps the controllers its voices read (see the manual's MIDI learn)";

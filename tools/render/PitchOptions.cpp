@@ -1,6 +1,9 @@
 #include "PitchOptions.h"
 
-#include "engine/ScalaFile.h"
+#include "model/StateNames.h"
+#include "state/PitchElement.h"
+#include "state/StateTree.h"
+#include "tuning/ScalaFile.h"
 
 namespace gribb::render
 {
@@ -19,7 +22,8 @@ size_t pluginBlockLength (const juce::MemoryBlock& data)
     return juce::jmin (data.getSize(), stored + xmlBlockHeaderBytes + 1);
 }
 
-/** The plug-in's state block with the pitch element replaced. */
+/** The plug-in's state block with the pitch element replaced, read and written by the plug-in's
+    own state code. */
 bool rewritePluginBlock (juce::MemoryBlock& data, const PitchOptions& options)
 {
     const auto length = pluginBlockLength (data);
@@ -27,31 +31,28 @@ bool rewritePluginBlock (juce::MemoryBlock& data, const PitchOptions& options)
         return false;
 
     // The VST3 host wraps states in the same envelope: only Gribb Tazo's own tree is ours.
-    auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) length);
-    if (xml == nullptr || ! xml->hasTagName ("PARAMETERS"))
+    auto tree = readStateTree (data.getData(), (int) length);
+    if (! tree.has_value())
         return false;
 
-    auto* element = xml->getChildByName ("PITCH_SETUP");
-    if (element == nullptr)
-        element = xml->createNewChildElement ("PITCH_SETUP");
-
+    auto pitch = savedPitchFrom (takeElement (*tree, state::pitchSetup));
     if (options.bendRange.has_value())
     {
-        const auto range = juce::String (*options.bendRange, 2).trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
-        element->setAttribute ("bendRange", range);
-        element->removeAttribute ("channelRanges");
+        pitch.setup.bendRange = *options.bendRange;
+        pitch.setup.channelRanges = PitchSetup::filled (*options.bendRange);
     }
-    else if (! element->hasAttribute ("bendRange"))
-    {
-        element->setAttribute ("bendRange", "48");
-    }
-    if (options.followMpe)
-        element->setAttribute ("followMpe", 1);
+    pitch.setup.followMpe = pitch.setup.followMpe || options.followMpe;
     if (options.scaleText.isNotEmpty())
-        element->setAttribute ("scale", options.scaleText);
+        pitch.scale = options.scaleText;
     if (options.mappingText.isNotEmpty())
-        element->setAttribute ("mapping", options.mappingText);
+        pitch.mapping = options.mappingText;
+    const auto element = pitchElementOf (pitch);
+    if (element.isValid())
+        tree->appendChild (element, nullptr);
 
+    const auto xml = tree->createXml();
+    if (xml == nullptr)
+        return false;
     juce::MemoryBlock rewritten;
     juce::AudioProcessor::copyXmlToBinary (*xml, rewritten);
     rewritten.append (juce::addBytesToPointer (data.getData(), length), data.getSize() - length);

@@ -1,6 +1,7 @@
 #include "PluginState.h"
 
 #include "ProgramSelection.h"
+#include "state/SavedStateText.h"
 
 namespace gribb::render
 {
@@ -95,7 +96,8 @@ bool readStateFile (const juce::File& file, juce::MemoryBlock& block, juce::Stri
         error = "cannot read state file " + file.getFullPathName();
         return false;
     }
-    if (xmlOfPluginState (block) == nullptr)
+    // The plug-in's own checks of a saved text, so a block it would refuse is refused here.
+    if (! readSavedStateText (block.getData(), (int) block.getSize()).has_value() || xmlOfPluginState (block) == nullptr)
     {
         error = file.getFullPathName() + " is not a saved state (expected the block --save-state writes)";
         return false;

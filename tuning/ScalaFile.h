@@ -5,7 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include "engine/Tuning.h"
+#include "tuning/Tuning.h"
 
 namespace gribb
 {

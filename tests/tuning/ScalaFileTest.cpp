@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "engine/ScalaFile.h"
+#include "tuning/ScalaFile.h"
 #include "support/ScratchFolder.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include <iomanip>
 #include <iostream>
 
-#include "processor/SavedStateText.h"
+#include "state/SavedStateText.h"
 #include "support/PitchRender.h"
 #include "support/ProcessorAccess.h"
 #include "support/AllocationCounter.h"
@@ -50,13 +50,13 @@ void playRpn (GribbTazoAudioProcessor& processor, std::vector<juce::MidiMessage>
 }
 } // namespace
 
-TEST (PitchSettings, NotesSoundAtTheirBendRangeAndTuning)
+TEST (PitchAndTuning, NotesSoundAtTheirBendRangeAndTuning)
 {
     for (const auto& c : gribb::test::pitchCases())
         expectPitch (c);
 }
 
-TEST (PitchSettings, ADefaultInstanceSavesTodaysStateByteForByte)
+TEST (PitchAndTuning, ADefaultInstanceSavesTodaysStateByteForByte)
 {
     // The fixture was saved by the version before these settings; loaded and saved again it is
     // the same, also after notes, bends and RPNs that set a channel to the range it has.
@@ -69,15 +69,15 @@ TEST (PitchSettings, ADefaultInstanceSavesTodaysStateByteForByte)
     EXPECT_FALSE (gribb::test::savedXmlText (processor).contains ("PITCH_SETUP"));
 }
 
-TEST (PitchSettings, SettingsRangesReceivedAndTheTuningTravelInTheState)
+TEST (PitchAndTuning, SettingsRangesReceivedAndTheTuningTravelInTheState)
 {
     GribbTazoAudioProcessor saved;
     saved.prepareToPlay (48000.0, 64);
-    saved.pitchSettings.setBendRange (12.0f);
+    saved.pitchAndTuning.setBendRange (12.0f);
     playRpn (saved, gribb::test::rpn0 (3, 2, 50));
     juce::String error;
-    ASSERT_TRUE (saved.pitchSettings.setScaleText (gribb::test::justMajorScale, error)) << error;
-    ASSERT_TRUE (saved.pitchSettings.setMappingText (gribb::test::whiteKeys432Mapping, error)) << error;
+    ASSERT_TRUE (saved.pitchAndTuning.setScaleText (gribb::test::justMajorScale, error)) << error;
+    ASSERT_TRUE (saved.pitchAndTuning.setMappingText (gribb::test::whiteKeys432Mapping, error)) << error;
 
     const auto text = gribb::test::savedXmlText (saved);
     EXPECT_TRUE (text.contains ("<PITCH_SETUP bendRange=\"12\"")) << text;
@@ -88,28 +88,28 @@ TEST (PitchSettings, SettingsRangesReceivedAndTheTuningTravelInTheState)
     EXPECT_EQ (setup.bendRange, 12.0f);
     EXPECT_EQ (setup.channelRanges[2], 2.5f);
     EXPECT_EQ (setup.channelRanges[0], 12.0f);
-    EXPECT_EQ (restored.pitchSettings.getScaleDescription(), "Just major");
-    EXPECT_TRUE (restored.pitchSettings.hasMapping());
+    EXPECT_EQ (restored.pitchAndTuning.getScaleDescription(), "Just major");
+    EXPECT_TRUE (restored.pitchAndTuning.hasMapping());
     EXPECT_EQ (gribb::test::savedState (restored), gribb::test::savedState (saved));
 
     // The parameter state never holds the element.
-    EXPECT_FALSE (restored.parameters.copyState().getChildWithName (gribb::PitchSettings::stateType).isValid());
+    EXPECT_FALSE (restored.parameters.copyState().getChildWithName (gribb::PitchAndTuning::stateType).isValid());
 
     // A state without the element is a new instance's settings.
     restoreState (restored, stateFixture ("state-with-midi-learn.bin"));
     EXPECT_TRUE (Inspector::engine (restored).getPitchSetup().isDefault());
-    EXPECT_TRUE (restored.pitchSettings.isStandardTuning());
+    EXPECT_TRUE (restored.pitchAndTuning.isStandardTuning());
 }
 
-TEST (PitchSettings, TheVersionBeforeLoadsANewStateAsWithoutTheElement)
+TEST (PitchAndTuning, TheVersionBeforeLoadsANewStateAsWithoutTheElement)
 {
     // A state of this version: the fixture's sound with a bend range and a tuning.
     const auto before = stateFixture ("state-with-midi-learn.bin");
     GribbTazoAudioProcessor processor;
     restoreState (processor, before);
-    processor.pitchSettings.setBendRange (2.0f);
+    processor.pitchAndTuning.setBendRange (2.0f);
     juce::String error;
-    ASSERT_TRUE (processor.pitchSettings.setScaleText (gribb::test::edo19Scale, error));
+    ASSERT_TRUE (processor.pitchAndTuning.setScaleText (gribb::test::edo19Scale, error));
     const auto with = gribb::test::savedState (processor);
 
     // Nothing else changed: the text is the old one with the element added before the end.
@@ -135,25 +135,25 @@ TEST (PitchSettings, TheVersionBeforeLoadsANewStateAsWithoutTheElement)
     EXPECT_TRUE (load (with).matches (load (before)));
 }
 
-TEST (PitchSettings, BadTuningTextChangesNothing)
+TEST (PitchAndTuning, BadTuningTextChangesNothing)
 {
     GribbTazoAudioProcessor processor;
     juce::String error;
-    ASSERT_TRUE (processor.pitchSettings.setScaleText (gribb::test::justMajorScale, error));
+    ASSERT_TRUE (processor.pitchAndTuning.setScaleText (gribb::test::justMajorScale, error));
     const auto saved = gribb::test::savedState (processor);
-    EXPECT_FALSE (processor.pitchSettings.setScaleText ("bad\n2\n0/1\n2/1\n", error));
+    EXPECT_FALSE (processor.pitchAndTuning.setScaleText ("bad\n2\n0/1\n2/1\n", error));
     EXPECT_TRUE (error.contains ("not positive")) << error;
-    EXPECT_FALSE (processor.pitchSettings.setMappingText ("1\n2\n", error));
+    EXPECT_FALSE (processor.pitchAndTuning.setMappingText ("1\n2\n", error));
     EXPECT_EQ (gribb::test::savedState (processor), saved);
-    EXPECT_EQ (processor.pitchSettings.getScaleDescription(), "Just major");
+    EXPECT_EQ (processor.pitchAndTuning.getScaleDescription(), "Just major");
 }
 
-TEST (PitchSettings, RpnsAndTuningsOnTheAudioThreadAllocateNothing)
+TEST (PitchAndTuning, RpnsAndTuningsOnTheAudioThreadAllocateNothing)
 {
     GribbTazoAudioProcessor processor;
     processor.prepareToPlay (48000.0, 256);
     juce::String error;
-    ASSERT_TRUE (processor.pitchSettings.setScaleText (gribb::test::edo19Scale, error));
+    ASSERT_TRUE (processor.pitchAndTuning.setScaleText (gribb::test::edo19Scale, error));
     juce::MidiBuffer midi;
     for (const auto& m : gribb::test::joined (gribb::test::joined (gribb::test::rpn0 (3, 12, 10), gribb::test::mcm (1, 15)), gribb::test::mcm (1, 0)))
         midi.addEvent (m, 0);
@@ -162,8 +162,8 @@ TEST (PitchSettings, RpnsAndTuningsOnTheAudioThreadAllocateNothing)
     juce::AudioBuffer<float> block (2, 256);
     processor.processBlock (block, midi); // a first block may set things up
 
-    processor.pitchSettings.setBendRange (24.0f);
-    processor.pitchSettings.setFollowMpe (true);
+    processor.pitchAndTuning.setBendRange (24.0f);
+    processor.pitchAndTuning.setFollowMpe (true);
     juce::MidiBuffer zones;
     for (const auto& m : gribb::test::joined (gribb::test::mcm (1, 15), gribb::test::rpn0 (1, 12)))
         zones.addEvent (m, 0);
@@ -180,13 +180,13 @@ TEST (PitchSettings, RpnsAndTuningsOnTheAudioThreadAllocateNothing)
     gribb::test::expectNoHeapCallOfOurs (counter);
 }
 
-TEST (PitchSettings, NotesOfTheZonesPlayAtTheirPitch)
+TEST (PitchAndTuning, NotesOfTheZonesPlayAtTheirPitch)
 {
     for (const auto& c : gribb::test::zoneCases())
         expectPitch (c);
 }
 
-TEST (PitchSettings, SwitchingBetweenZonesAndChannelsLeavesNoVoiceSounding)
+TEST (PitchAndTuning, SwitchingBetweenZonesAndChannelsLeavesNoVoiceSounding)
 {
     GribbTazoAudioProcessor processor;
     processor.prepareToPlay (48000.0, 512);
@@ -210,7 +210,7 @@ TEST (PitchSettings, SwitchingBetweenZonesAndChannelsLeavesNoVoiceSounding)
 
     play ({ juce::MidiMessage::noteOn (2, 60, (juce::uint8) 100), juce::MidiMessage::noteOn (3, 64, (juce::uint8) 100) });
     EXPECT_EQ (sounding(), 2);
-    processor.pitchSettings.setFollowMpe (true);
+    processor.pitchAndTuning.setFollowMpe (true);
     play (gribb::test::mcm (1, 15)); // the zone takes over: the held notes are released
     settle();
     EXPECT_EQ (sounding(), 0);
@@ -223,7 +223,7 @@ TEST (PitchSettings, SwitchingBetweenZonesAndChannelsLeavesNoVoiceSounding)
 
     play ({ juce::MidiMessage::noteOn (4, 60, (juce::uint8) 100) });
     EXPECT_EQ (sounding(), 1);
-    processor.pitchSettings.setFollowMpe (false);
+    processor.pitchAndTuning.setFollowMpe (false);
     play ({});
     settle();
     EXPECT_EQ (sounding(), 0);

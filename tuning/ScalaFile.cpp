@@ -1,4 +1,4 @@
-#include "engine/ScalaFile.h"
+#include "tuning/ScalaFile.h"
 
 #include <cerrno>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include "engine/GribbEngine.h"
-#include "engine/ScalaFile.h"
+#include "tuning/ScalaFile.h"
 
 namespace gribb
 {
@@ -12,10 +12,10 @@ namespace gribb
     It hands them to the engine and keeps them in the saved state as one element of their own,
     written only when something differs from a new instance, so a default state is unchanged.
     The tuning is kept as the files' text, so a project opens with its tuning on any machine. */
-class PitchSettings
+class PitchAndTuning
 {
 public:
-    explicit PitchSettings (GribbEngine& engineToUse) : engine (engineToUse) {}
+    explicit PitchAndTuning (GribbEngine& engineToUse) : engine (engineToUse) {}
 
     /** The ranges the menu offers, in semitones. */
     static constexpr float bendRangeChoices[] = { 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 7.0f, 12.0f, 24.0f, 36.0f, 48.0f, 96.0f };

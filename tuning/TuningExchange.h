@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Tuning.h"
+#include "tuning/Tuning.h"
 
 namespace gribb
 {

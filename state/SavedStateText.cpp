@@ -1,4 +1,4 @@
-#include "processor/SavedStateText.h"
+#include "state/SavedStateText.h"
 
 namespace gribb
 {

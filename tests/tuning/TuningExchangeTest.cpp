@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/TuningExchange.h"
+#include "tuning/TuningExchange.h"
 #include "support/AllocationCounter.h"
 
 namespace

@@ -2,17 +2,19 @@
 // nothing else: a page switch, a larger size or an unchanged one stays.
 #include <gtest/gtest.h>
 
-#include "standalone/EditorSqueeze.h"
+#include "quirks/StandaloneSqueeze.h"
 
-TEST (EditorSqueeze, OnlyASmallerSizeAtTheKeptAspectRatioIsASqueeze)
+using gribb::quirks::PixelSize;
+
+TEST (StandaloneSqueeze, OnlyASmallerSizeAtTheKeptAspectRatioIsASqueeze)
 {
     struct Case
     {
         const char* what;
-        juce::Rectangle<int> size, kept;
+        PixelSize size, kept;
         bool squeezed;
     };
-    const juce::Rectangle<int> mainPage (620, 560), technicalPage (980, 640);
+    const PixelSize mainPage { 620, 560 }, technicalPage { 980, 640 };
     const Case cases[] = {
         { "a little smaller, as a busy window manager left it", { 614, 555 }, mainPage, true },
         { "the smallest size the main page takes", { 480, 434 }, mainPage, true },
@@ -27,5 +29,5 @@ TEST (EditorSqueeze, OnlyASmallerSizeAtTheKeptAspectRatioIsASqueeze)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (EditorSqueeze::isSqueezed (c.size, c.kept), c.squeezed) << c.what;
+        EXPECT_EQ (gribb::quirks::isStandaloneSqueeze (c.size, c.kept), c.squeezed) << c.what;
 }
