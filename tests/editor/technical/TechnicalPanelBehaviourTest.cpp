@@ -1,5 +1,7 @@
 // The technical panel's knobs and selectors: names, styles, child order and attachments that move
 // controls and parameters both ways.
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "processor/GribbTazoAudioProcessor.h"
@@ -75,6 +77,7 @@ TEST (TechnicalPanelTest, KnobsNamesStylesAndChildOrder)
                           "release",    "unison",  "cutoff",   "resonance", "drive",      "hardClip",
                           "bitDepth",   "srReduce", "lfoRate", "lfoToCutoff", "lfoToFm", "outputGain" };
 
+    ASSERT_EQ (TechnicalPanel::numKnobs, (int) std::size (names)) << "a knob the lists below do not name";
     ASSERT_EQ (panel.getNumChildComponents(), 1 + 5 + 2 + 2 * TechnicalPanel::numKnobs);
     EXPECT_EQ (panel.getChildComponent (0), &panel.getHeaderLabel());
     EXPECT_EQ (panel.getHeaderLabel().getText(), "GRIBB TAZO // UNDER THE HOOD");
