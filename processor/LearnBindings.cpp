@@ -8,16 +8,10 @@ namespace
 {
 const juce::Identifier bindingType (state::binding), targetKey (state::bindingTarget),
     controllerKey (state::bindingController), channelKey (state::bindingChannel);
-const char* const macroIds[numMacros] = { state::crushMacroId, state::warpMacroId };
 
-const char* idOf (int target) { return target < numParameters ? parameterTable[(size_t) target].id : macroIds[target - numParameters]; }
-
-int targetOf (const juce::String& id) // -1 for none
+juce::var idOf (int target)
 {
-    for (int m = 0; m < numMacros; ++m)
-        if (id == macroIds[m])
-            return numParameters + m;
-    return parameterIndexOf (id.toStdString());
+    return target == crushLearnTarget ? state::crushMacroId : target == warpLearnTarget ? state::warpMacroId : parameterTable[(size_t) target].id;
 }
 
 int numberIn (const juce::var* text, int digits) // a saved number of at most `digits` digits, or -1
@@ -49,25 +43,12 @@ const char* LearnBindings::whyNotLearnable (int controller) noexcept
 
 juce::String LearnBindings::describe (ControllerBinding b)
 {
-    if (! b.isBound())
-        return {};
-    return "CC " + juce::String (b.controller) + " (ch " + (b.channel == 0 ? juce::String ("any") : juce::String (b.channel)) + ")";
+    return b.isBound() ? "CC " + juce::String (b.controller) + " (ch " + (b.channel == 0 ? juce::String ("any") : juce::String (b.channel)) + ")" : juce::String();
 }
 
 juce::String LearnBindings::targetName (int target)
 {
-    if (target == crushLearnTarget || target == warpLearnTarget)
-        return target == crushLearnTarget ? "CRUSH" : "WARP";
-    return isTarget (target) ? parameterTable[(size_t) target].name : "";
-}
-
-void LearnBindings::startLearning (int target) noexcept
-{
-    if (isTarget (target))
-    {
-        refused.store (-1);
-        learning.store (target);
-    }
+    return target == crushLearnTarget ? "CRUSH" : target == warpLearnTarget ? "WARP" : isTarget (target) ? parameterTable[(size_t) target].name : "";
 }
 
 void LearnBindings::offer (int controller) noexcept
@@ -75,46 +56,29 @@ void LearnBindings::offer (int controller) noexcept
     if (learning.load() < 0 || controller > highestLearnableController)
         return;
     if (whyNotLearnable (controller) != nullptr)
-        return refused.store (controller);
-    if (const int target = learning.exchange (-1); target >= 0)
+        refused.store (controller);
+    else if (const int target = learning.exchange (-1); target >= 0)
     {
         take (target, { controller, 0 });
         refused.store (-1);
     }
 }
 
-bool LearnBindings::bind (int target, ControllerBinding binding) noexcept
-{
-    const bool can = isTarget (target) && whyNotLearnable (binding.controller) == nullptr && binding.channel >= 0 && binding.channel <= 16;
-    if (can)
-        take (target, binding);
-    return can;
-}
-
 void LearnBindings::take (int target, ControllerBinding binding) noexcept
 {
     for (auto& other : bindings) // lets the controller go only where it still is
-        if (auto held = other.load(); held.controller == binding.controller)
+        if (auto held = other.load(); binding.isBound() && held.controller == binding.controller)
             other.compare_exchange_strong (held, {});
     bindings[(size_t) target].store (binding);
     changes.fetch_add (1);
 }
 
-void LearnBindings::forget (int target) noexcept
-{
-    if (isTarget (target))
-    {
-        bindings[(size_t) target].store ({});
-        changes.fetch_add (1);
-    }
-}
-
 void LearnBindings::addToState (juce::ValueTree& state) const
 {
     juce::ValueTree element (stateType);
-    for (int target = 0; target < numLearnTargets; ++target)
-        if (const auto b = bindingOf (target); b.isBound())
-            element.appendChild ({ bindingType, { { targetKey, idOf (target) }, { controllerKey, b.controller }, { channelKey, b.channel } } }, nullptr);
+    for (int t = 0; t < numLearnTargets; ++t)
+        if (const auto b = bindingOf (t); b.isBound())
+            element.appendChild ({ bindingType, { { targetKey, idOf (t) }, { controllerKey, b.controller }, { channelKey, b.channel } } }, nullptr);
     if (element.getNumChildren() > 0)
         state.appendChild (element, nullptr);
 }
@@ -130,7 +94,9 @@ void LearnBindings::restoreFromState (juce::ValueTree& state)
     std::array<bool, 128> taken {};
     for (const auto& child : element)
     {
-        const int target = child.hasType (bindingType) ? targetOf (child.getProperty (targetKey).toString()) : -1;
+        int target = numLearnTargets - 1;
+        while (target >= 0 && (! child.hasType (bindingType) || child[targetKey] != idOf (target)))
+            --target;
         const auto* channel = child.getPropertyPointer (channelKey);
         const ControllerBinding b { numberIn (child.getPropertyPointer (controllerKey), 3), channel != nullptr ? numberIn (channel, 2) : 0 };
         if (target < 0 || restored[(size_t) target].isBound() || whyNotLearnable (b.controller) != nullptr

@@ -21,24 +21,20 @@ struct ControllerBinding
 };
 
 /** Which controller each target follows (a controller follows one target at most), and the target
-    waiting to learn the next controller. Any thread: each binding is one atomic word. Controllers
-    that the voices or JUCE's MPE handling read are refused, so that learning never takes pressure,
-    timbre, the pedals or the RPN messages away from them. */
+    waiting to learn the next one; any thread, each binding one atomic word. The controllers that
+    the voices or JUCE's MPE handling read are refused: pressure, timbre, the pedals, RPN messages. */
 class LearnBindings
 {
 public:
     static constexpr int highestLearnableController = 119;
     /** Why a controller cannot be learned (a short phrase), or nullptr when it can. */
     static const char* whyNotLearnable (int controller) noexcept;
-    /** The controllers below 120 that whyNotLearnable refuses, in order. */
     static std::array<int, 12> refusedControllers() noexcept { return { 6, 38, 64, 66, 70, 74, 98, 99, 100, 101, 102, 106 }; }
-    /** "CC 21 (ch any)", "CC 7 (ch 3)"; empty for none. */
-    static juce::String describe (ControllerBinding binding);
-    /** The parameter's name, "CRUSH" or "WARP". */
-    static juce::String targetName (int target);
+    static juce::String describe (ControllerBinding binding); // "CC 21 (ch any)", "CC 7 (ch 3)"; empty for none
+    static juce::String targetName (int target);              // the parameter's name, "CRUSH" or "WARP"
 
     /** The target learns the next learnable controller, in place of any other target waiting. */
-    void startLearning (int target) noexcept;
+    void startLearning (int target) noexcept { if (isTarget (target)) { refused.store (-1); learning.store (target); } }
     void stopLearning() noexcept { learning.store (-1); }
     int learningTarget() const noexcept { return learning.load(); } // -1 for none
     /** The controller last refused while a target waited to learn, or -1 (cleared when learning starts). */
@@ -49,20 +45,25 @@ public:
     ControllerBinding bindingOf (int target) const noexcept { return isTarget (target) ? bindings[(size_t) target].load() : ControllerBinding {}; }
     /** Binds a learnable controller, taking it from any other target; false (and no change) for a
         target or channel out of range or a controller that cannot be learned. */
-    bool bind (int target, ControllerBinding binding) noexcept;
-    void forget (int target) noexcept;
+    bool bind (int target, ControllerBinding b) noexcept
+    {
+        const bool bindable = isTarget (target) && whyNotLearnable (b.controller) == nullptr && b.channel >= 0 && b.channel <= 16;
+        if (bindable)
+            take (target, b);
+        return bindable;
+    }
+    void forget (int target) noexcept { if (isTarget (target)) take (target, {}); }
     void forgetAll() noexcept { for (int target = 0; target < numLearnTargets; ++target) forget (target); }
     /** Counts the bindings made and forgotten, so that a window notices a learned controller. */
     juce::uint32 bindingChanges() const noexcept { return changes.load(); }
 
     /** The saved state's element: <MIDI_LEARN> with <BINDING target="cutoff" controller="21" channel="0"/>. */
     static const juce::Identifier stateType;
-    /** Adds the element only when something is bound: without bindings the state is exactly that
-        of a version without MIDI learn. */
+    /** Adds the element only when something is bound: without bindings, the state of a version before MIDI learn. */
     void addToState (juce::ValueTree& state) const;
     /** Takes every such element out of a restored tree (the parameter state never holds one) and
-        binds as the first says; none binds nothing. A binding naming no target, or a controller or
-        channel that cannot be bound, is skipped; a target's or a controller's first binding counts. */
+        binds as the first says; a binding of no target, or of a controller or channel that cannot
+        be bound, is skipped; a target's or a controller's first binding counts. */
     void restoreFromState (juce::ValueTree& state);
 
 private:

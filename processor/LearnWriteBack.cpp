@@ -8,28 +8,13 @@ namespace gribb
 MidiLearn::MidiLearn (juce::AudioProcessorValueTreeState& state) : parameters (state)
 {
     for (size_t i = 0; i < owners.size(); ++i)
-        owners[i].attach (parameters.getParameter (parameterTable[i].id), blocks);
+        owners[i].attach (*parameters.getParameter (parameterTable[i].id), blocks);
     startTimer (applyIntervalMs);
-}
-
-// A gesture still open is left to the host: a plug-in being destroyed reports nothing more.
-MidiLearn::~MidiLearn() { stopTimer(); }
-
-void MidiLearn::restoreFromState (juce::ValueTree& state)
-{
-    LearnBindings::restoreFromState (state);
-    for (auto& owner : owners)
-    {
-        owner.ownWrites.forget();
-        owner.takeBack();
-    }
 }
 
 void MidiLearn::applyPendingMoves()
 {
     const auto now = juce::Time::getMillisecondCounterHiRes();
-    // Only the move that owns a parameter writes it: of two moves of one parameter (its own
-    // controller's and a macro's) only the later one, as it sounds.
     for (int target = 0; target < numLearnTargets; ++target)
         if (const auto move = mailbox[(size_t) target].exchange ({}); move.serial != 0)
             write (target, move, now);
@@ -39,16 +24,14 @@ void MidiLearn::applyPendingMoves()
         if (owners[i].echoed.load())
             writeParameter (i, owners[i].ownWrites.latest(), now);
         if (gestureOpen[i] && now - lastMoveMs[i] >= gestureRestMs)
-        {
-            gestureOpen[i] = false;
-            owners[i].writeOwn ([p = owners[i].parameter] { p->endChangeGesture(); });
-        }
+            owners[i].writeOwn ([&] { gestureOpen[i] = false; owners[i].parameter->endChangeGesture(); });
     }
 }
 
 void MidiLearn::write (int target, Move move, double now)
 {
-    // A move writes a parameter only while it owns it, then lets it go: the state holds its value.
+    // A move writes a parameter only while it owns it (of a parameter's own controller and a macro,
+    // the later), then lets it go: the parameter state holds its value.
     if (target < numParameters)
     {
         if (owners[(size_t) target].owner.load() == move.serial)
@@ -58,20 +41,17 @@ void MidiLearn::write (int target, Move move, double now)
     const auto macro = (Macro) (target - numParameters);
     forEachMacroTarget (macro, move.value, [&] (ParamIndex i, float plain)
     {
-        auto& owner = owners[(size_t) i];
-        if (owner.owner.load() == move.serial)
-            owner.writeOwn ([&] { writePlainValue (parameters, parameterTable[(size_t) i].id, plain); });
-        owner.letGo (move.serial);
+        if (owners[i].owner.load() == move.serial)
+            owners[i].writeOwn ([&] { writePlainValue (parameters, parameterTable[i].id, plain); });
+        owners[i].letGo (move.serial);
     });
-    macros[(size_t) macro].position.store (move.value);
-    macros[(size_t) macro].moves.fetch_add (1);
+    macroPositions[(size_t) macro].store (move.value);
+    macroMoveCounts[(size_t) macro].fetch_add (1);
 }
 
 void MidiLearn::writeParameter (size_t i, float value, double now)
 {
     auto* p = owners[i].parameter;
-    if (p == nullptr)
-        return;
     lastMoveMs[i] = now;
     owners[i].writeOwn ([&]
     {

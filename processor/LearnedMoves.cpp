@@ -8,56 +8,53 @@ namespace gribb
 {
 namespace
 {
-/** The plain value the parameter state holds after a host-notifying write of `normalised`: the
-    value on the parameter's step, read back through its normalised value, with the arithmetic of
-    AudioParameterFloat's setValue and getValue and of the state's ParameterAdapter. */
+/** The plain value the parameter state holds after a host-notifying write of `normalised`: on the
+    parameter's step, read back through its normalised value as AudioParameterFloat's setValue and
+    getValue and the state's ParameterAdapter do. */
 float writtenPlain (const juce::RangedAudioParameter& p, float normalised) noexcept
 {
     return p.convertFrom0to1 (p.convertTo0to1 (p.convertFrom0to1 (normalised)));
 }
 
-/** A controller's value (0..127) as a target's: the whole range in 128 steps, a choice's items in
-    equal bands, a macro knob's position on the knob's steps. */
+/** A controller's value as a target's: the range in 128 steps, a choice's items in equal bands, a
+    macro knob's position on the knob's steps. */
 float normalisedFor (int target, int value) noexcept
 {
     if (target >= numParameters)
         return (float) (std::round ((double) value / 127.0 / macroKnobInterval) * macroKnobInterval);
-    const int items = parameterTable[(size_t) target].numChoices();
-    if (parameterTable[(size_t) target].kind == ParameterSpec::Kind::choice)
+    if (const int items = parameterTable[(size_t) target].numChoices(); items > 0)
         return items > 1 ? (float) (value * items / 128) / (float) (items - 1) : 0.0f;
     return (float) value / 127.0f;
 }
 
-/** Removes the events for which take (bytes, size) is true, in place; the rest keep their order
-    and sample positions. JUCE's MidiBuffer removes no single events, so this edits its byte array
-    `data` as JUCE lays it out (juce_MidiBuffer.cpp): the events back to back, each as its sample
-    position (int32), its size (uint16) and its bytes. */
+/** Removes the events for which take (bytes, size) holds, in place; the others keep their order
+    and sample positions. JUCE's MidiBuffer removes no single event, so this edits its bytes as
+    juce_MidiBuffer.cpp lays them out: each event's sample position (int32), size (uint16) and
+    bytes, back to back. */
 template <typename Take>
 void removeEventsInPlace (juce::MidiBuffer& midi, Take&& take) noexcept
 {
     static_assert (std::is_same_v<decltype (midi.data), juce::Array<juce::uint8>>);
     constexpr int header = (int) (sizeof (juce::int32) + sizeof (juce::uint16));
-    auto* const base = midi.data.getRawDataPointer();
-    int read = 0, write = 0;
+    auto* const bytes = midi.data.getRawDataPointer();
+    int read = 0, kept = 0;
     for (juce::uint16 size = 0; read + header <= midi.data.size(); read += header + size)
     {
-        std::memcpy (&size, base + read + sizeof (juce::int32), sizeof (size));
-        if (! take (static_cast<const juce::uint8*> (base + read + header), (int) size))
-        {
-            std::memmove (base + write, base + read, (size_t) (header + size));
-            write += header + size;
-        }
+        std::memcpy (&size, bytes + read + sizeof (juce::int32), sizeof (size));
+        if (take (static_cast<const juce::uint8*> (bytes + read + header), (int) size))
+            continue;
+        std::memmove (bytes + kept, bytes + read, (size_t) (header + size));
+        kept += header + size;
     }
-    if (write == read)
-        return;
-    // Shortening a juce::Array may give storage back to the heap: the array is cleared instead,
-    // and the kept bytes go back through the stack into the storage it keeps.
-    midi.data.clearQuick();
-    for (int done = 0; done < write; done += 256)
+    // Shortening a juce::Array may give storage back to the heap: it is cleared instead, and
+    // the kept bytes go back, through the stack, into the storage it keeps.
+    if (kept < read)
+        midi.data.clearQuick();
+    for (int done = 0; kept < read && done < kept; done += 256)
     {
         juce::uint8 piece[256];
-        const int n = juce::jmin (256, write - done);
-        std::memcpy (piece, base + done, (size_t) n);
+        const int n = juce::jmin (256, kept - done);
+        std::memcpy (piece, bytes + done, (size_t) n);
         midi.data.addArray (static_cast<const juce::uint8*> (piece), n);
     }
 }
@@ -67,12 +64,11 @@ void MidiLearn::process (juce::MidiBuffer& midi, ParameterValues& values) noexce
 {
     blocks.fetch_add (1);
     for (size_t i = 0; i < owners.size(); ++i)
-    {
         if (owners[i].owner.load() != 0)
             values[i] = held[i];
-        else if (owners[i].echoed.load() && owners[i].parameter != nullptr)
+        else if (owners[i].echoed.load())
             values[i] = writtenPlain (*owners[i].parameter, owners[i].ownWrites.latest());
-    }
+
     removeEventsInPlace (midi, [&] (const juce::uint8* m, int size) noexcept
     {
         return size >= 3 && (m[0] & 0xf0) == 0xb0 && handleController ((m[0] & 0x0f) + 1, m[1] & 0x7f, m[2] & 0x7f, values);
@@ -85,34 +81,27 @@ bool MidiLearn::handleController (int channel, int controller, int value, Parame
     bool bound = false;
     for (int target = 0; target < numLearnTargets; ++target)
     {
-        const auto b = bindingOf (target);
-        if (b.controller != controller || (b.channel != 0 && b.channel != channel))
+        if (const auto b = bindingOf (target); b.controller != controller || (b.channel != 0 && b.channel != channel))
             continue;
         bound = true;
         serial = serial == 0xffffffffu ? 1 : serial + 1;
         const auto normalised = normalisedFor (target, value);
         if (target < numParameters)
-            hold (target, normalised, values);
+            hold ((size_t) target, normalised, values);
         else
             forEachMacroTarget ((Macro) (target - numParameters), normalised, [&] (ParamIndex i, float plain)
-            {
-                if (auto* p = owners[(size_t) i].parameter)
-                    hold (i, p->getNormalisableRange().convertTo0to1 (plain), values);
-            });
-        mailbox[(size_t) target].store ({ normalised, serial }); // after owning: written only while owned
+                                { hold (i, owners[i].parameter->getNormalisableRange().convertTo0to1 (plain), values); });
+        mailbox[(size_t) target].store ({ normalised, serial }); // owned first: written only while owned
     }
     return bound;
 }
 
-void MidiLearn::hold (int parameter, float normalised, ParameterValues& values) noexcept
+void MidiLearn::hold (size_t i, float normalised, ParameterValues& values) noexcept
 {
-    auto& owner = owners[(size_t) parameter];
-    if (owner.parameter == nullptr)
-        return;
-    auto& value = values[(size_t) parameter];
-    if (const auto plain = writtenPlain (*owner.parameter, normalised); ! juce::approximatelyEqual (plain, value))
-        value = plain;
-    held[(size_t) parameter] = value;
-    owner.owner.store (serial);
+    // A value that the state's approximately matches stays as it is, as the state keeps its own.
+    if (const auto plain = writtenPlain (*owners[i].parameter, normalised); ! juce::approximatelyEqual (plain, values[i]))
+        values[i] = plain;
+    held[i] = values[i];
+    owners[i].owner.store (serial);
 }
 } // namespace gribb

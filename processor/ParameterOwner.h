@@ -7,19 +7,24 @@
 namespace gribb
 {
 /** Who owns one parameter's sounding value: a controller's move (its serial number, set by the
-    audio thread) or, at 0, the parameter state. Any write that is not the plug-in's own takes the
-    value back; the plug-in marks its own where it makes them (writeOwn), and a VST3 host's late
-    echo of one is no write of the host's. Atomics only: the listener runs on whichever thread
-    writes, a host's audio thread too. */
+    audio thread) or, at 0, the parameter state. A write that is not the plug-in's own takes it
+    back: the plug-in marks its own where it makes them (writeOwn), and a VST3 host's late echo of
+    one is no write of the host's. Atomics only: the listener runs on the writing thread. */
 class ParameterOwner final : private juce::AudioProcessorParameter::Listener
 {
 public:
-    void attach (juce::RangedAudioParameter* p, const std::atomic<juce::uint32>& blockCount)
+    juce::RangedAudioParameter* parameter = nullptr; // set by attach, never null after
+    std::atomic<juce::uint32> owner { 0 };
+    /** A host's echo of an older own write moved the parameter back: the latest own write sounds,
+        and is written again, until the parameter holds it once more. */
+    std::atomic<bool> echoed { false };
+    quirks::Vst3EditEcho ownWrites;
+
+    void attach (juce::RangedAudioParameter& p, const std::atomic<juce::uint32>& blockCount)
     {
-        parameter = p;
+        parameter = &p;
         blocks = &blockCount;
-        if (p != nullptr)
-            p->addListener (this);
+        p.addListener (this);
     }
     ~ParameterOwner() override { if (parameter != nullptr) parameter->removeListener (this); }
 
@@ -31,16 +36,10 @@ public:
         write();
         writer.store (nullptr);
     }
-    void takeBack() noexcept { owner.store (0); echoed.store (false); }
-    /** The move lets the parameter go, unless a later move or another writer has taken it. */
+    /** A restored state takes the value back, also where it leaves it as it was (no write). */
+    void restored() noexcept { ownWrites.forget(); echoed.store (false); owner.store (0); }
+    /** The move lets the parameter go, unless a later move or another writer has it already. */
     void letGo (juce::uint32 move) noexcept { owner.compare_exchange_strong (move, 0); }
-
-    juce::RangedAudioParameter* parameter = nullptr;
-    std::atomic<juce::uint32> owner { 0 };
-    /** A host's echo of an older own write has moved the parameter back: the latest own write
-        sounds, and is written again, until the parameter holds it once more. */
-    std::atomic<bool> echoed { false };
-    quirks::Vst3EditEcho ownWrites;
 
 private:
     void parameterGestureChanged (int, bool) override {}
@@ -55,7 +54,6 @@ private:
         if (write == Write::hostsOwn)
             owner.store (0);
     }
-
     const std::atomic<juce::uint32>* blocks = nullptr;
     std::atomic<juce::Thread::ThreadID> writer { nullptr };
 };
