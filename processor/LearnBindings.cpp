@@ -1,4 +1,5 @@
-#include "processor/LearnBindings.h"
+// MIDI learn's bindings: which controller each target follows, and the saved state's element.
+#include "processor/MidiLearn.h"
 
 #include "model/StateNames.h"
 
@@ -14,16 +15,16 @@ juce::var idOf (int target)
     return target == crushLearnTarget ? state::crushMacroId : target == warpLearnTarget ? state::warpMacroId : parameterTable[(size_t) target].id;
 }
 
-int numberIn (const juce::var* text, int digits) // a saved number of at most `digits` digits, or -1
+int numberIn (const juce::var& text, int digits) // a saved number of at most `digits` digits, or -1
 {
-    const auto s = text != nullptr ? text->toString().trim() : juce::String();
+    const auto s = text.toString().trim();
     return s.isNotEmpty() && s.length() <= digits && s.containsOnly ("0123456789") ? s.getIntValue() : -1;
 }
 } // namespace
 
-const juce::Identifier LearnBindings::stateType (state::midiLearn);
+const juce::Identifier MidiLearn::stateType (state::midiLearn);
 
-const char* LearnBindings::whyNotLearnable (int controller) noexcept
+const char* MidiLearn::whyNotLearnable (int controller) noexcept
 {
     switch (controller)
     {
@@ -34,46 +35,30 @@ const char* LearnBindings::whyNotLearnable (int controller) noexcept
         case 74: case 106:  return "MPE timbre, which sets the notes' pulse width";
         case 98: case 99:
         case 100: case 101: return "it selects RPN messages (MPE set-up, pitch-bend range)";
-        default:            break;
     }
     if (controller < 0 || controller > 127)
         return "not a MIDI controller";
     return controller > highestLearnableController ? "a channel mode message (all notes off, reset)" : nullptr;
 }
 
-juce::String LearnBindings::describe (ControllerBinding b)
+bool MidiLearn::bind (int target, ControllerBinding b) noexcept
 {
-    return b.isBound() ? "CC " + juce::String (b.controller) + " (ch " + (b.channel == 0 ? juce::String ("any") : juce::String (b.channel)) + ")" : juce::String();
+    const bool bindable = isTarget (target) && whyNotLearnable (b.controller) == nullptr && b.channel >= 0 && b.channel <= 16;
+    if (bindable)
+        take (target, b);
+    return bindable;
 }
 
-juce::String LearnBindings::targetName (int target)
-{
-    return target == crushLearnTarget ? "CRUSH" : target == warpLearnTarget ? "WARP" : isTarget (target) ? parameterTable[(size_t) target].name : "";
-}
-
-void LearnBindings::offer (int controller) noexcept
-{
-    if (learning.load() < 0 || controller > highestLearnableController)
-        return;
-    if (whyNotLearnable (controller) != nullptr)
-        refused.store (controller);
-    else if (const int target = learning.exchange (-1); target >= 0)
-    {
-        take (target, { controller, 0 });
-        refused.store (-1);
-    }
-}
-
-void LearnBindings::take (int target, ControllerBinding binding) noexcept
+void MidiLearn::take (int target, ControllerBinding binding) noexcept
 {
     for (auto& other : bindings) // lets the controller go only where it still is
-        if (auto held = other.load(); binding.isBound() && held.controller == binding.controller)
-            other.compare_exchange_strong (held, {});
+        if (auto was = other.load(); binding.isBound() && was.controller == binding.controller)
+            other.compare_exchange_strong (was, {});
     bindings[(size_t) target].store (binding);
     changes.fetch_add (1);
 }
 
-void LearnBindings::addToState (juce::ValueTree& state) const
+void MidiLearn::addToState (juce::ValueTree& state) const
 {
     juce::ValueTree element (stateType);
     for (int t = 0; t < numLearnTargets; ++t)
@@ -83,30 +68,21 @@ void LearnBindings::addToState (juce::ValueTree& state) const
         state.appendChild (element, nullptr);
 }
 
-void LearnBindings::restoreFromState (juce::ValueTree& state)
+void MidiLearn::restoreFromState (juce::ValueTree& state)
 {
     const auto element = state.getChildWithName (stateType);
-    for (int i = state.getNumChildren(); --i >= 0;)
-        if (state.getChild (i).hasType (stateType))
-            state.removeChild (i, nullptr);
-
-    std::array<ControllerBinding, numLearnTargets> restored {};
-    std::array<bool, 128> taken {};
+    for (auto e = element; e.isValid(); e = state.getChildWithName (stateType))
+        state.removeChild (e, nullptr);
+    forgetAll();
     for (const auto& child : element)
     {
-        int target = numLearnTargets - 1;
-        while (target >= 0 && (! child.hasType (bindingType) || child[targetKey] != idOf (target)))
-            --target;
-        const auto* channel = child.getPropertyPointer (channelKey);
-        const ControllerBinding b { numberIn (child.getPropertyPointer (controllerKey), 3), channel != nullptr ? numberIn (channel, 2) : 0 };
-        if (target < 0 || restored[(size_t) target].isBound() || whyNotLearnable (b.controller) != nullptr
-            || b.channel < 0 || b.channel > 16 || taken[(size_t) b.controller])
-            continue;
-        restored[(size_t) target] = b;
-        taken[(size_t) b.controller] = true;
+        const ControllerBinding b { numberIn (child[controllerKey], 3), numberIn (child.getProperty (channelKey, "0"), 2) };
+        const auto holds = [&] (auto& other) { return other.load().controller == b.controller; };
+        for (int t = 0; t < numLearnTargets; ++t)
+            if (child.hasType (bindingType) && child[targetKey] == idOf (t) && ! bindingOf (t).isBound() && std::none_of (bindings.begin(), bindings.end(), holds))
+                bind (t, b);
     }
-    for (int target = 0; target < numLearnTargets; ++target)
-        bindings[(size_t) target].store (restored[(size_t) target]);
-    changes.fetch_add (1);
+    for (auto& owner : owners)
+        owner.restored();
 }
 } // namespace gribb

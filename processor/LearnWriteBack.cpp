@@ -5,20 +5,12 @@
 
 namespace gribb
 {
-MidiLearn::MidiLearn (juce::AudioProcessorValueTreeState& state) : parameters (state)
-{
-    for (size_t i = 0; i < owners.size(); ++i)
-        owners[i].attach (*parameters.getParameter (parameterTable[i].id), blocks);
-    startTimer (applyIntervalMs);
-}
-
 void MidiLearn::applyPendingMoves()
 {
     const auto now = juce::Time::getMillisecondCounterHiRes();
     for (int target = 0; target < numLearnTargets; ++target)
         if (const auto move = mailbox[(size_t) target].exchange ({}); move.serial != 0)
             write (target, move, now);
-
     for (size_t i = 0; i < owners.size(); ++i)
     {
         if (owners[i].echoed.load())
@@ -30,8 +22,7 @@ void MidiLearn::applyPendingMoves()
 
 void MidiLearn::write (int target, Move move, double now)
 {
-    // A move writes a parameter only while it owns it (of a parameter's own controller and a macro,
-    // the later), then lets it go: the parameter state holds its value.
+    // A move writes a parameter only while it owns it, then lets it go: the state holds its value.
     if (target < numParameters)
     {
         if (owners[(size_t) target].owner.load() == move.serial)

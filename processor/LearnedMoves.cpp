@@ -8,16 +8,13 @@ namespace gribb
 {
 namespace
 {
-/** The plain value the parameter state holds after a host-notifying write of `normalised`: on the
-    parameter's step, read back through its normalised value as AudioParameterFloat's setValue and
-    getValue and the state's ParameterAdapter do. */
+/** What the parameter state holds after writing `normalised`, as AudioParameterFloat and its adapter do. */
 float writtenPlain (const juce::RangedAudioParameter& p, float normalised) noexcept
 {
     return p.convertFrom0to1 (p.convertTo0to1 (p.convertFrom0to1 (normalised)));
 }
 
-/** A controller's value as a target's: the range in 128 steps, a choice's items in equal bands, a
-    macro knob's position on the knob's steps. */
+/** A controller's value as a target's: 128 steps, a choice's items in equal bands, a knob's steps. */
 float normalisedFor (int target, int value) noexcept
 {
     if (target >= numParameters)
@@ -27,10 +24,9 @@ float normalisedFor (int target, int value) noexcept
     return (float) value / 127.0f;
 }
 
-/** Removes the events for which take (bytes, size) holds, in place; the others keep their order
-    and sample positions. JUCE's MidiBuffer removes no single event, so this edits its bytes as
-    juce_MidiBuffer.cpp lays them out: each event's sample position (int32), size (uint16) and
-    bytes, back to back. */
+/** Removes the events for which take (bytes, size) holds, in place, keeping the others in order. JUCE's
+    MidiBuffer removes no single event, so this edits its bytes, laid out as juce_MidiBuffer.cpp does:
+    each event's time (int32), size (uint16) and bytes, back to back. */
 template <typename Take>
 void removeEventsInPlace (juce::MidiBuffer& midi, Take&& take) noexcept
 {
@@ -46,11 +42,10 @@ void removeEventsInPlace (juce::MidiBuffer& midi, Take&& take) noexcept
         std::memmove (bytes + kept, bytes + read, (size_t) (header + size));
         kept += header + size;
     }
-    // Shortening a juce::Array may give storage back to the heap: it is cleared instead, and
-    // the kept bytes go back, through the stack, into the storage it keeps.
-    if (kept < read)
-        midi.data.clearQuick();
-    for (int done = 0; kept < read && done < kept; done += 256)
+    if (kept == read)
+        return;
+    midi.data.clearQuick(); // shortening a juce::Array may free storage: the kept bytes go back in
+    for (int done = 0; done < kept; done += 256) // through the stack, into the storage it keeps
     {
         juce::uint8 piece[256];
         const int n = juce::jmin (256, kept - done);
@@ -68,7 +63,6 @@ void MidiLearn::process (juce::MidiBuffer& midi, ParameterValues& values) noexce
             values[i] = held[i];
         else if (owners[i].echoed.load())
             values[i] = writtenPlain (*owners[i].parameter, owners[i].ownWrites.latest());
-
     removeEventsInPlace (midi, [&] (const juce::uint8* m, int size) noexcept
     {
         return size >= 3 && (m[0] & 0xf0) == 0xb0 && handleController ((m[0] & 0x0f) + 1, m[1] & 0x7f, m[2] & 0x7f, values);
@@ -77,31 +71,38 @@ void MidiLearn::process (juce::MidiBuffer& midi, ParameterValues& values) noexce
 
 bool MidiLearn::handleController (int channel, int controller, int value, ParameterValues& values) noexcept
 {
-    offer (controller);
-    bool bound = false;
+    if (learning.load() >= 0 && controller <= highestLearnableController)
+    {
+        if (whyNotLearnable (controller) != nullptr)
+            refused.store (controller);
+        else if (const int target = learning.exchange (-1); target >= 0)
+        {
+            take (target, { controller, 0 });
+            refused.store (-1);
+        }
+    }
+    // The move owns its parameters, sounding as the state will hold it (keeping a value it matches).
+    const auto hold = [&] (size_t i, float normalised)
+    {
+        if (const auto plain = writtenPlain (*owners[i].parameter, normalised); ! juce::approximatelyEqual (plain, values[i]))
+            values[i] = plain;
+        held[i] = values[i];
+        owners[i].owner.store (serial);
+    };
     for (int target = 0; target < numLearnTargets; ++target)
     {
         if (const auto b = bindingOf (target); b.controller != controller || (b.channel != 0 && b.channel != channel))
             continue;
-        bound = true;
         serial = serial == 0xffffffffu ? 1 : serial + 1;
         const auto normalised = normalisedFor (target, value);
         if (target < numParameters)
-            hold ((size_t) target, normalised, values);
+            hold ((size_t) target, normalised);
         else
             forEachMacroTarget ((Macro) (target - numParameters), normalised, [&] (ParamIndex i, float plain)
-                                { hold (i, owners[i].parameter->getNormalisableRange().convertTo0to1 (plain), values); });
+                                { hold (i, owners[i].parameter->getNormalisableRange().convertTo0to1 (plain)); });
         mailbox[(size_t) target].store ({ normalised, serial }); // owned first: written only while owned
+        return true; // a controller follows one target at most
     }
-    return bound;
-}
-
-void MidiLearn::hold (size_t i, float normalised, ParameterValues& values) noexcept
-{
-    // A value that the state's approximately matches stays as it is, as the state keeps its own.
-    if (const auto plain = writtenPlain (*owners[i].parameter, normalised); ! juce::approximatelyEqual (plain, values[i]))
-        values[i] = plain;
-    held[i] = values[i];
-    owners[i].owner.store (serial);
+    return false;
 }
 } // namespace gribb

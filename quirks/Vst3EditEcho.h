@@ -17,7 +17,6 @@ class Vst3EditEcho
 public:
     static constexpr std::uint32_t remembered = 16, withinBlocks = 32;
     enum class Write { hostsOwn, echoOfLatest, echoOfOlder };
-
     /** The plug-in reported `value` (normalised), which the parameter reads back as `onStep`. */
     void reported (float value, float onStep, std::uint32_t block) noexcept
     {
@@ -27,27 +26,20 @@ public:
         edit.block.store (block);
         count.fetch_add (1);
     }
-
     Write classify (float value, std::uint32_t block) const noexcept
     {
-        const auto n = count.load();
-        for (std::uint32_t back = 1; back <= n && back <= remembered; ++back)
-            if (const auto& e = edits[(n - back) % remembered]; block - e.block.load() <= withinBlocks
-                && (std::equal_to<float>() (e.value.load(), value) || std::equal_to<float>() (e.onStep.load(), value)))
+        const std::equal_to<float> same;
+        for (std::uint32_t n = count.load(), back = 1; back <= n && back <= remembered; ++back)
+            if (const auto& e = edits[(n - back) % remembered];
+                block - e.block.load() <= withinBlocks && (same (e.value.load(), value) || same (e.onStep.load(), value)))
                 return back == 1 ? Write::echoOfLatest : Write::echoOfOlder;
         return Write::hostsOwn;
     }
-
-    /** The latest edit, as reported. */
     float latest() const noexcept { return edits[(count.load() - 1) % remembered].value.load(); }
     void forget() noexcept { count.store (0); }
 
 private:
-    struct Edit
-    {
-        std::atomic<float> value { 0.0f }, onStep { 0.0f };
-        std::atomic<std::uint32_t> block { 0 };
-    };
+    struct Edit { std::atomic<float> value { 0.0f }, onStep { 0.0f }; std::atomic<std::uint32_t> block { 0 }; };
     std::array<Edit, remembered> edits {};
     std::atomic<std::uint32_t> count { 0 };
 };
