@@ -73,6 +73,7 @@ public:
             owners[i].attach (*parameters.getParameter (parameterTable[i].id), blocks);
         startTimer (applyIntervalMs);
     }
+    ~MidiLearn() override { stopTimer(); } // first: an open gesture is left, a plug-in going away reports no more
 
     // The bindings, any thread (LearnBindings.cpp); refused: the controllers the voices or MPE read.
     static constexpr int highestLearnableController = 119;
