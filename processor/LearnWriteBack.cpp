@@ -27,7 +27,8 @@ void MidiLearn::write (int target, Move move, double now)
     {
         if (owners[(size_t) target].owner.load() == move.serial)
             writeParameter ((size_t) target, move.value, now);
-        return owners[(size_t) target].letGo (move.serial);
+        owners[(size_t) target].letGo (move.serial);
+        return;
     }
     const auto macro = (Macro) (target - numParameters);
     forEachMacroTarget (macro, move.value, [&] (ParamIndex i, float plain)
