@@ -51,62 +51,54 @@ bool PitchAndTuning::fitsTheState (const juce::String& newScale, const juce::Str
         && ! newScale.contains ("base64:") && ! newMapping.contains ("base64:");
 }
 
-bool PitchAndTuning::setScaleText (const juce::String& text, juce::String& message)
+template <typename Parsed>
+bool PitchAndTuning::takeText (const juce::String& text, scala::Result<Parsed> parsed, bool fits, juce::String& storedText,
+                               std::optional<Parsed>& stored, juce::String& message)
 {
-    auto parsed = scala::parseScale (text);
     if (! parsed.value.has_value())
     {
         message = parsed.error;
         return false;
     }
-    if (! fitsTheState (text, mappingText))
+    if (! fits)
     {
         message = "too large to keep with the project";
         return false;
     }
-    scaleText = text;
-    scale = std::move (parsed.value);
+    storedText = text;
+    stored = std::move (parsed.value);
     updateTuning();
     return true;
+}
+
+bool PitchAndTuning::setScaleText (const juce::String& text, juce::String& message)
+{
+    return takeText (text, scala::parseScale (text), fitsTheState (text, mappingText), scaleText, scale, message);
 }
 
 bool PitchAndTuning::setMappingText (const juce::String& text, juce::String& message)
 {
-    auto parsed = scala::parseMapping (text);
-    if (! parsed.value.has_value())
-    {
-        message = parsed.error;
-        return false;
-    }
-    if (! fitsTheState (scaleText, text))
-    {
-        message = "too large to keep with the project";
-        return false;
-    }
-    mappingText = text;
-    mapping = std::move (parsed.value);
-    updateTuning();
-    return true;
+    return takeText (text, scala::parseMapping (text), fitsTheState (scaleText, text), mappingText, mapping, message);
+}
+
+bool PitchAndTuning::loadFile (const juce::File& file, int maxBytes, bool isScale, juce::String& message)
+{
+    auto text = scala::readTextFile (file, maxBytes);
+    juce::String error = text.error;
+    if (text.value.has_value() && (isScale ? setScaleText (*text.value, error) : setMappingText (*text.value, error)))
+        return true;
+    message = file.getFileName() + ": " + error;
+    return false;
 }
 
 bool PitchAndTuning::loadScaleFile (const juce::File& file, juce::String& message)
 {
-    auto text = scala::readTextFile (file, scala::maxScaleFileBytes);
-    juce::String error = text.error;
-    if (text.value.has_value() && setScaleText (*text.value, error))
-        return true;
-    message = file.getFileName() + ": " + error;
-    return false;
+    return loadFile (file, scala::maxScaleFileBytes, true, message);
 }
 
 bool PitchAndTuning::loadMappingFile (const juce::File& file, juce::String& message)
 {
-    auto text = scala::readTextFile (file, scala::maxMappingFileBytes);
-    juce::String error = text.error;
-    if (text.value.has_value() && setMappingText (*text.value, error))
-        return true;
-    message = file.getFileName() + ": " + error;
-    return false;
+    return loadFile (file, scala::maxMappingFileBytes, false, message);
 }
 
 void PitchAndTuning::useStandardTuning()

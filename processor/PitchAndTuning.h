@@ -57,6 +57,11 @@ private:
     std::optional<KeyboardMapping> mapping;
 
     void updateTuning();
+    /** Keeps a scale's or a mapping's text and its reading, if it reads and fits the state. */
+    template <typename Parsed>
+    bool takeText (const juce::String& text, scala::Result<Parsed> parsed, bool fits, juce::String& storedText,
+                   std::optional<Parsed>& stored, juce::String& message);
+    bool loadFile (const juce::File& file, int maxBytes, bool isScale, juce::String& message);
     bool fitsTheState (const juce::String& newScale, const juce::String& newMapping) const;
 };
 } // namespace gribb
