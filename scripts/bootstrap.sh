@@ -24,6 +24,7 @@ PACKAGES=(
   clang libclang-rt-dev
   file lintian desktop-file-utils lilv-utils appstream
   jackd2 python3
+  ardour
 )
 
 # --- Debian packages ------------------------------------------------------------------------

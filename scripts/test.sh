@@ -9,6 +9,10 @@ bootstrap
 configure "$BUILD_DIR"
 build "$BUILD_DIR" all
 
+# Every tool the tests need is installed above, so none may be missing: a test that would skip
+# for want of one fails instead.
+export GRIBB_REQUIRE_ALL=1
+
 say "running the test suite"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"${GRIBB_JOBS:-2}" --timeout 900
 

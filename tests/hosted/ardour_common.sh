@@ -1,11 +1,13 @@
 # Shared by the tests that drive Ardour 7 headless through ardour7-lua (sourced, not run).
 
-# require_ardour: exits 77 (skipped) when ardour7-lua or python3 is missing.
+# require_ardour: exits 77 (skipped) when ardour7-lua or python3 is missing, except under the test
+# command (GRIBB_REQUIRE_ALL=1), which installs both: there a missing one fails the test.
 require_ardour() {
   local tool
   for tool in ardour7-lua python3; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-      echo "SKIPPED: $tool is not installed. On Debian 12: apt-get install ardour (then: ctest -L ardour)"
+      echo "SKIPPED: $tool is not installed. On Debian 12: apt-get install ardour (then: ctest -L daw)"
+      [ "${GRIBB_REQUIRE_ALL:-0}" = 1 ] && { echo "FAIL: scripts/test.sh installs $tool, yet it is missing"; exit 1; }
       exit 77
     fi
   done

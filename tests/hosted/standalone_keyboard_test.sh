@@ -22,7 +22,9 @@ mkdir -p "$out"
 rm -f "$out"/keyboard-*.png "$out"/keyboard-*.wav "$out"/keyboard-*.log
 
 source "$(dirname "${BASH_SOURCE[0]}")/standalone_test_common.sh"
-skip() { echo "SKIPPED: $*"; exit 77; }
+# Skipped where a tool is missing, except under the test command (GRIBB_REQUIRE_ALL=1), which
+# installs every tool: there a missing one is a failure.
+skip() { [ "${GRIBB_REQUIRE_ALL:-0}" = 1 ] && fail "$*"; echo "SKIPPED: $*"; exit 77; }
 [ -x "$app" ] || fail "no Standalone app at $app"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY: run through scripts/with-xvfb.sh"
 for tool in jackd jack_rec jack_lsp xdotool xev xwininfo convert python3; do
