@@ -26,4 +26,28 @@ function(gribb_plugin_part name)
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN TRUE)
     target_link_libraries(${P_IN} PRIVATE ${name})
+    gribb_share_precompiled_headers(${name} "part-${P_IN}" ${GRIBB_JUCE_PLUGIN_PCH_HEADERS})
+endfunction()
+
+# The JUCE headers nearly every source of the plug-in's own code reads first: parsed once into a
+# precompiled header per program instead of once per source.
+set(GRIBB_JUCE_PLUGIN_PCH_HEADERS
+    <juce_audio_processors/juce_audio_processors.h>
+    <juce_gui_basics/juce_gui_basics.h>)
+
+# gribb_share_precompiled_headers(<target> <group> <headers...>): the first target of a group
+# precompiles the headers; the others of the group, built with the same flags, reuse its
+# precompiled header. A group is a set of targets with the same compile definitions and options
+# (GCC checks, and reads the headers as usual where a precompiled one does not fit).
+function(gribb_share_precompiled_headers target group)
+    if(NOT GRIBB_PRECOMPILED_HEADERS)
+        return()
+    endif()
+    get_property(donor GLOBAL PROPERTY GRIBB_PCH_${group})
+    if(donor)
+        target_precompile_headers(${target} REUSE_FROM ${donor})
+    else()
+        target_precompile_headers(${target} PRIVATE ${ARGN})
+        set_property(GLOBAL PROPERTY GRIBB_PCH_${group} ${target})
+    endif()
 endfunction()

@@ -4,6 +4,9 @@ BUILD_DIR="${GRIBB_BUILD_DIR:-$ROOT/build}"
 LOG_DIR="$BUILD_DIR/logs"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$ROOT")}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
+# Sources compiled with a precompiled header are cached too (the header's own time stamps and
+# __DATE__-like macros do not change what the project's code compiles to).
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 
 say()  { printf '[gribb] %s\n' "$*"; }
 

@@ -39,16 +39,16 @@ for _ in $(seq 1 100); do jack_lsp >/dev/null 2>&1 && break; sleep 0.1; done
 jack_lsp >/dev/null 2>&1 || { cat "$work/jackd.log" >&2; say "FAILED: the JACK server did not start"; exit 1; }
 # The window test opens the app, screenshots the main page, switches to the technical page and
 # screenshots it too.
-step manual-screenshots "$ROOT/scripts/with-xvfb.sh" "$ROOT/tests/hosted/standalone_window_test.sh" "$APP" "$work/window"
+step manual-screenshots "$ROOT/scripts/with-xvfb.sh" "$ROOT/tests/app/standalone_window_test.sh" "$APP" "$work/window"
 cp "$work/window/main-page.png" "$work/window-main-page.png"
 cp "$work/window/technical-page.png" "$work/window-technical-page.png"
 # The zoom test opens the app at each zoom; the main page at 100 % and at 200 %, side by side.
 step manual-zoom-screenshots env GRIBB_XVFB_SCREEN=3200x2700x24 "$ROOT/scripts/with-xvfb.sh" \
-  "$ROOT/tests/hosted/standalone_zoom_test.sh" "$APP" "$work/zoom"
+  "$ROOT/tests/app/standalone_zoom_test.sh" "$APP" "$work/zoom"
 convert "$work/zoom/zoom-100-main-page.png" "$work/zoom/zoom-200-main-page.png" -background white -gravity south \
   -splice 0x0 +append "$work/window-zoom-100-200.png"
 # The keyboard test plays the app (on a JACK server of its own) and screenshots it with A4 held.
-step manual-keyboard-screenshot "$ROOT/scripts/with-xvfb.sh" "$ROOT/tests/hosted/standalone_keyboard_test.sh" "$APP" "$work/keyboard"
+step manual-keyboard-screenshot "$ROOT/scripts/with-xvfb.sh" "$ROOT/tests/app/standalone_keyboard_test.sh" "$APP" "$work/keyboard"
 cp "$work/keyboard/keyboard-held.png" "$work/standalone-keyboard.png"
 
 say "opening the MIDI-learn menu on a virtual display"
