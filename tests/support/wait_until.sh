@@ -13,7 +13,7 @@ wait_until() {
   local what="$1" deadline_s="$2" start_ns now_ns limit_ns
   shift 2
   start_ns=$(date +%s%N)
-  limit_ns=$(awk -v s="$deadline_s" 'BEGIN { printf "%d", s * 1e9 }')
+  limit_ns=$(awk -v s="$deadline_s" 'BEGIN { printf "%.0f", s * 1e9 }')
   while :; do
     if wait_seen=$("$@" 2>&1); then
       return 0
