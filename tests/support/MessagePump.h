@@ -53,7 +53,7 @@ inline bool pumpUntil (const std::function<bool()>& condition, const std::string
             std::cerr << std::endl;
             return false;
         }
-        pumpMessages (5);
+        pumpMessages (10);
     }
     return true;
 }
