@@ -35,6 +35,11 @@ begin_window_test() {
   export XDG_CONFIG_HOME="$HOME/.config"
   app_pid=""
   trap 'stop_app; eval "${extra_cleanup:-}"; rm -rf "$HOME"' EXIT
+  # The keys these tests press are taps. The X server repeats a key that stays down longer than
+  # its auto-repeat delay (660 ms), which a busy machine can make of a tap by running xdotool's
+  # release late: a Ctrl + then zoomed two steps. Auto-repeat is off on this test's own display.
+  command -v xset >/dev/null || fail "xset is missing (Debian: x11-xserver-utils, installed by scripts/bootstrap.sh)"
+  xset r off
 }
 
 # open_app LOG [WHAT]: starts the app, its output into LOG, and waits (at most 30 s) for its window;

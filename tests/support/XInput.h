@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
 #include "support/MessagePump.h"
@@ -82,6 +83,13 @@ inline bool runXAndWaitForWindow (const juce::String& command)
     what was posted meanwhile has been handled. */
 inline bool pressKeys (const juce::StringArray& keys)
 {
+    // The keys are taps. The X server repeats a key that stays down longer than its auto-repeat
+    // delay (660 ms), which a busy machine can make of a tap by running xdotool's release late:
+    // auto-repeat is off on this test's own display.
+    static const bool repeatOff = runX ("xset r off") == 0;
+    if (! repeatOff)
+        ADD_FAILURE() << "xset cannot turn the X server's key auto-repeat off";
+
     if (runX ("xdotool key " + keys.joinIntoString (" ")) != 0)
         return false;
     return pumpUntilHandled ("the key presses to be handled");
