@@ -78,6 +78,7 @@ TEST (HostedEditor, OpensAtDefaultSizeAndClosesRepeatedlyWhileAudioRuns)
                 EXPECT_TRUE (editor->isShowing());
             }
 
+            EXPECT_TRUE (gribb::test::pumpUntilQuiet ("nothing left to handle before the window closes"));
             editor.reset();
             window.reset();
             EXPECT_TRUE (gribb::test::pumpUntilHandled ("the closed window's messages to be handled"));
@@ -168,15 +169,13 @@ struct OpenWindow
 
     ~OpenWindow()
     {
-        // JUCE's embedding of the plug-in's X window answers X events asynchronously, and an
-        // answer still queued when it is deleted reaches it afterwards: the window is hidden, the
-        // X server's events about it are read and handled, and so are the answers they posted.
+        // JUCE's embedding of the plug-in's X window answers X events with a message that points
+        // at itself: the window is hidden, and the editor deleted once nothing is left to handle.
         const auto handle = (unsigned long) (juce::pointer_sized_uint) window.getWindowHandle();
         window.setVisible (false);
         EXPECT_TRUE (gribb::test::pumpUntil ([handle] { return ! isViewable (handle); },
                                              "the host's window to be unmapped"));
-        EXPECT_TRUE (gribb::test::pumpUntilHandled ("the X events about the hidden window to be handled"));
-        EXPECT_TRUE (gribb::test::pumpUntilHandled ("the answers they posted to be handled"));
+        EXPECT_TRUE (gribb::test::pumpUntilQuiet ("nothing left to handle before the editor is deleted"));
         editor.reset();
         if (plugin.instance != nullptr)
             plugin.instance->releaseResources();
@@ -466,6 +465,7 @@ juce::Image selectorShowing (const Format& format, const juce::MemoryBlock& stat
                                          "the reference window's selector to be drawn", gribb::test::defaultDeadline,
                                          [&] { return std::to_string (gribb::test::coloursIn (gribb::test::grabScreen (area()))) + " colours"; }));
     auto image = gribb::test::grabScreen (area());
+    EXPECT_TRUE (gribb::test::pumpUntilQuiet ("nothing left to handle before the reference editor is deleted"));
     editor.reset();
     EXPECT_TRUE (gribb::test::pumpUntilHandled ("the closed reference window's messages to be handled"));
     return image;

@@ -99,6 +99,7 @@ TEST (UserPresetHosted, APresetChosenInTheWindowReachesTheHostAsEdits)
             EXPECT_NEAR (parameter->getCurrentValueAsText().getFloatValue(), value, 0.01f * value) << name;
         }
 
+        EXPECT_TRUE (gribb::test::pumpUntilQuiet ("nothing left to handle before the editor is deleted"));
         editor.reset();
         window.removeFromDesktop();
         EXPECT_TRUE (gribb::test::pumpUntilHandled ("the closed window's messages"));

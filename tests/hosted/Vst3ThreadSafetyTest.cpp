@@ -11,6 +11,7 @@
 #include "support/MessagePump.h"
 #include "support/ThreadRace.h"
 #include "support/XClientSetUp.h"
+#include "support/XInput.h"
 
 namespace
 {
@@ -83,6 +84,7 @@ TEST (Vst3Threads, WindowProgramsStateAndAutomationWhileAudioRuns)
             plugin.setStateInformation (state.getData(), (int) state.getSize());
             EXPECT_TRUE (gribb::test::pumpWhileThreadsRun (audio, &automation, 8, "the window after the host's program and state"));
 
+            EXPECT_TRUE (gribb::test::pumpUntilQuiet ("nothing left to handle before the editor is deleted"));
             window.removeChildComponent (editor.get());
             editor.reset();
             EXPECT_TRUE (gribb::test::pumpUntilHandled ("the closed window's messages"));

@@ -77,6 +77,35 @@ inline bool runXAndWaitForWindow (const juce::String& command)
     return runX (command) == 0 && waitForWindows ((int) before.size() + 1, before);
 }
 
+/** A round trip to the X server on a connection of this test's own: the server has handled what
+    it got before, and sent the events that made. */
+inline void xRoundTrip()
+{
+    static Display* const display = XOpenDisplay (nullptr);
+    if (display != nullptr)
+        XSync (display, False);
+}
+
+/** Runs the message loop until a pass through it, after a round trip to the X server, finds
+    nothing to handle: no X event readable and no message posted. Then nothing is queued for a
+    window that is about to be deleted. JUCE's XEmbedComponent (the embedding of a plug-in's X
+    window, in both formats' hosts) answers a ConfigureNotify of the plug-in's window with a
+    message that points at itself; handled after the component is deleted, it crashes the host.
+    Call it right before deleting a hosted plug-in's editor, with nothing in between: an X event
+    that arrives afterwards finds no component and is dropped. */
+inline bool pumpUntilQuiet (const std::string& what)
+{
+    return pumpUntil ([]
+                      {
+                          xRoundTrip();
+                          bool handledAny = false;
+                          while (juce::detail::dispatchNextMessageOnSystemQueue (true))
+                              handledAny = true;
+                          return ! handledAny;
+                      },
+                      what);
+}
+
 /** Presses the keys one after another, in one xdotool call: one connection to the X server, so
     they reach the window in order, and the window handles each after the one before (a key that
     opens a submenu has opened it when the next key is handled). Then runs the message loop until
