@@ -4,6 +4,7 @@
 #include "editor/MidiLearnMenu.h"
 #include "editor/WindowSettings.h"
 #include "editor/WindowZoom.h"
+#include "editor/X11WindowSizes.h"
 #include "quirks/Lv2ResizeStep.h"
 #include "processor/GribbTazoAudioProcessor.h"
 #include "processor/ApplyMacro.h"
@@ -78,6 +79,9 @@ GribbTazoAudioProcessorEditor::GribbTazoAudioProcessorEditor (GribbTazoAudioProc
     chosenZoom = gribb::windowSettings::loadChosenZoom();
     desktopScale = gribb::desktop::scaleFrom (gribb::desktop::readScaleSettings());
     applyZoom (false);
+
+    if (processorRef.wrapperType == juce::AudioProcessor::wrapperType_LV2)
+        lv2HolderTimer.startTimer (gribb::quirks::lv2ParentWatchIntervalMs);
 }
 
 GribbTazoAudioProcessorEditor::~GribbTazoAudioProcessorEditor()
@@ -172,17 +176,33 @@ void GribbTazoAudioProcessorEditor::applyZoom (bool askHostToFit)
 
     juce::AudioProcessorEditor::setScaleFactor (transformScale);
 
+    // A new transform alone reaches the VST3 wrapper and the Standalone's window, but not the LV2
+    // wrapper: it needs a step through another size and back.
     if (askHostToFit)
-    {
-        // A new transform alone reaches the VST3 wrapper and the Standalone's window, but not the
-        // LV2 wrapper: it needs a step through another size and back.
-        const auto w = getWidth(), h = getHeight();
-        const auto page = showingTechnical ? gribb::quirks::PixelSize { technicalWidth, technicalHeight }
-                                           : gribb::quirks::PixelSize { mainWidth, mainHeight };
-        const auto step = gribb::quirks::lv2ResizeStep ({ w, h }, page);
-        setSize (step.width, step.height);
-        setSize (w, h);
-    }
+        stepSizeForLv2Host();
+}
+
+void GribbTazoAudioProcessorEditor::stepSizeForLv2Host()
+{
+    const auto w = getWidth(), h = getHeight();
+    const auto page = showingTechnical ? gribb::quirks::PixelSize { technicalWidth, technicalHeight }
+                                       : gribb::quirks::PixelSize { mainWidth, mainHeight };
+    const auto step = gribb::quirks::lv2ResizeStep ({ w, h }, page);
+    setSize (step.width, step.height);
+    setSize (w, h);
+}
+
+void GribbTazoAudioProcessorEditor::watchLv2Holder()
+{
+    auto* peer = getPeer();
+    const auto sizes = peer != nullptr && isShowing() ? gribb::x11::sizesOf (peer->getNativeHandle()) : std::nullopt;
+    const auto action = sizes.has_value() ? lv2HolderWatch.tick (true, sizes->window, sizes->holder)
+                                          : lv2HolderWatch.tick (false, {}, {});
+
+    if (action == gribb::quirks::Lv2ParentAction::step)
+        stepSizeForLv2Host();
+    else if (action == gribb::quirks::Lv2ParentAction::stop)
+        lv2HolderTimer.stopTimer();
 }
 
 void GribbTazoAudioProcessorEditor::fillZoomMenu (juce::PopupMenu& menu)

@@ -12,6 +12,7 @@
 #include "editor/RoastingChicken.h"
 #include "editor/UserPresetControls.h"
 #include "editor/WindowMenu.h"
+#include "quirks/Lv2ParentWatch.h"
 #include "model/MacroMaps.h"
 #include "editor/technical/TechnicalPanel.h"
 
@@ -107,6 +108,14 @@ private:
     void fillZoomMenu (juce::PopupMenu& menu);
     /** Works out the zoom and applies it; a change the window made itself asks its host to fit. */
     void applyZoom (bool askHostToFit);
+    /** Steps through another size and back, so that JUCE's LV2 wrapper passes the window's size
+        on to the host (a new transform alone, or a size the host missed, does not reach it). */
+    void stepSizeForLv2Host();
+    /** In the LV2 wrapper, for a while after the window opens: a holding window of the host's that
+        stays smaller than the window gets the window's size again (quirks/Lv2ParentWatch.h). */
+    void watchLv2Holder();
+    gribb::quirks::Lv2ParentWatch lv2HolderWatch;
+    juce::TimedCallback lv2HolderTimer { [this] { watchLv2Holder(); } };
     std::optional<int> chosenZoom;
     float hostScale = 1.0f;
     double desktopScale = 1.0;

@@ -49,35 +49,26 @@ trap cleanup EXIT
 # --- JACK on the dummy driver -----------------------------------------------------------------
 jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$out/keyboard-jackd.log" 2>&1 &
 jack_pid=$!
-for _ in $(seq 1 300); do
-  jack_lsp >/dev/null 2>&1 && break
-  kill -0 "$jack_pid" 2>/dev/null || break
-  sleep 0.1
-done
-jack_lsp 2>/dev/null | grep -q '^system:playback_1$' \
+jack_ready() {
+  kill -0 "$jack_pid" 2>/dev/null || { echo "jackd has ended"; return 1; }
+  jack_lsp 2>/dev/null | grep -q '^system:playback_1$' || { echo "the server lists no system:playback_1"; return 1; }
+}
+wait_until "the JACK server to list its playback port" 30 jack_ready \
   || { cat "$out/keyboard-jackd.log"; skip "the JACK server (jackd -d dummy) did not start"; }
 echo "JACK server '$JACK_DEFAULT_SERVER' runs on the dummy driver at 48 kHz"
 
 # --- the app, which must choose JACK by itself -----------------------------------------------
 settings="$HOME/.config/Gribb Tazo.settings"
+app_port() { jack_lsp 2>/dev/null | grep -q '^Gribb Tazo:out_1$' || { echo "JACK lists $(jack_lsp 2>/dev/null | wc -l) ports, no Gribb Tazo:out_1"; return 1; }; }
 start_app() { # start_app [no-jack]
-  "$app" >>"$out/keyboard-app.log" 2>&1 &
+  app_log="$out/keyboard-app.log"
+  "$app" >>"$app_log" 2>&1 &
   app_pid=$!
   # Asked again and again: a search can fail when another window goes away meanwhile.
-  wid=""
-  for _ in $(seq 1 150); do
-    wid=$(xdotool search --onlyvisible --name '^Gribb Tazo$' 2>/dev/null | head -n 1) || true
-    [ -n "$wid" ] && break
-    kill -0 "$app_pid" 2>/dev/null || fail "the app ended at start: $(tail -n 5 "$out/keyboard-app.log")"
-    sleep 0.2
-  done
-  [ -n "$wid" ] || fail "the app's window did not appear"
+  wait_until "the app's window to be mapped" 30 app_window || fail "the app's window did not appear"
+  wid="$wait_seen"
   [ "${1:-}" = no-jack ] && return 0
-  for _ in $(seq 1 300); do
-    jack_lsp 2>/dev/null | grep -q '^Gribb Tazo:out_1$' && return 0
-    sleep 0.1
-  done
-  fail "the app did not connect to the JACK server"
+  wait_until "the app's output port on the JACK server" 30 app_port || fail "the app did not connect to the JACK server"
 }
 start_app
 jack_lsp -c | sed -n '/^Gribb Tazo:out_1$/,+1p'
@@ -86,9 +77,8 @@ jack_lsp -c | grep -A1 '^Gribb Tazo:out_1$' | grep -q 'system:playback_1' || fai
 # Where the editor and the bar are: the cabinet panel (0x2b2933) starts 16 px inside the editor's
 # left edge, the editor's top row is the gradient's first colour (0x6f6b7d), and the bar's fill
 # (0x18171c) starts right below the editor.
-sleep 1.5
+wait_until "the editor's first paint" 15 editor_drawn "$out/keyboard-start.png" || fail "the app's window shows no editor"
 read -r win_w win_h < <(size_of)
-import -window "$wid" "$out/keyboard-start.png"
 x=$(first_x_of "$out/keyboard-start.png" 200 2b2933)
 [ -n "$x" ] || fail "no cabinet panel in the window"
 left=$((x - 16))
@@ -112,55 +102,78 @@ xev -name gribb-xev -geometry 160x80+1200+900 >"$out/keyboard-xev.log" 2>&1 &
 xev_pid=$!
 xev_wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^(gribb-xev|Event Tester)$' | head -n 1) || true
 [ -n "$xev_wid" ] || fail "no xev window"
+# focused WINDOW: the X server's input focus is on WINDOW (the window manager has given it).
+focused() { local f; f=$(xdotool getwindowfocus 2>/dev/null) || true; echo "the input focus is on window ${f:-none}"; [ "$f" = "$1" ]; }
 xdotool windowactivate --sync "$xev_wid" >/dev/null 2>&1 || true
-sleep 0.3
-xdotool keydown q; sleep 1.5; xdotool keyup q
-sleep 0.3
+wait_until "xev's window to have the input focus" 10 focused "$xev_wid" || fail "xev's window does not take the focus"
+# presses_seen N: xev has logged at least N key presses.
+presses_seen() { local n; n=$(grep -c 'KeyPress event' "$out/keyboard-xev.log" || true); echo "$n key presses"; [ "$n" -ge "$1" ]; }
+releases_seen() { local n; n=$(grep -c 'KeyRelease event' "$out/keyboard-xev.log" || true); echo "$n key releases"; [ "$n" -ge "$1" ]; }
+xdotool keydown q
+# The server's repeats are the condition: five presses of the one held key.
+wait_until "the X server to repeat the held key (five presses in xev)" 10 presses_seen 5 \
+  || fail "the X server does not repeat a held key, so the repeat check proves nothing"
+xdotool keyup q
+# xev logs each repeat as a release and a press: the key is up once the releases catch up.
+wait_until "xev to see the key come up" 10 releases_seen "$(grep -c 'KeyPress event' "$out/keyboard-xev.log")" || fail "xev does not see the key come up"
 repeats=$(grep -c 'KeyPress event' "$out/keyboard-xev.log" || true)
-echo "the X server sends $repeats key presses for one key held 1.5 s"
-[ "$repeats" -ge 5 ] || fail "the X server does not repeat a held key ($repeats presses), so the repeat check proves nothing"
+echo "the X server sends $repeats key presses for one key held until it repeated"
 
 # --- play, recording the app's output --------------------------------------------------------
-activate_app() { # the app's window active, and the app told so, before any key goes to it
-  for _ in $(seq 1 50); do
-    xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ] && break
-    sleep 0.1
-  done
-  [ "$(xdotool getactivewindow 2>/dev/null)" = "$wid" ] || fail "the app's window does not become active"
-  sleep 0.8
+# The app's window active, with the X server's input focus, before any key goes to it: the
+# server then queues the app's FocusIn ahead of the keys' events, so the app handles the focus
+# before the first key.
+activate_app() {
+  xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || true
+  wait_until "the app's window to have the input focus" 10 focused "$wid" || fail "the app's window does not become active"
 }
+# The time a step takes is measured on the recording, which is the app's audio clock (the JACK
+# dummy driver's): recorded_s prints how much jack_rec has written so far, and hold SECONDS waits
+# until the recording has grown by SECONDS from now, so that a key held for 1.5 s sounds for
+# 1.5 s of the recording however busy the machine.
+recording="$out/keyboard-recording.wav"
+recorded_s() { awk -v b="$(stat -c %s "$recording" 2>/dev/null || echo 44)" 'BEGIN { printf "%.3f\n", (b > 44 ? b - 44 : 0) / (48000 * 2) }'; }
+recorded_past() { local now; now=$(recorded_s); echo "${now} s recorded"; awk -v n="$now" -v t="$1" 'BEGIN { exit !(n >= t) }'; }
+hold_until() { # hold_until SECONDS: until the recording is SECONDS long
+  wait_until "the recording to reach $1 s" 20 recorded_past "$1" \
+    || fail "the recording stopped growing (jack_rec: $(tail -n 2 "$out/keyboard-rec.log"))"
+}
+hold() { hold_until "$(awk -v n="$(recorded_s)" -v s="$1" 'BEGIN { printf "%.3f", n + s }')"; }
 activate_app
-# The mouse rests over the CRUSH knob: the keys play all the same.
+# The mouse rests over the CRUSH knob: the keys play all the same. (The move is done once the
+# server has answered a query after it.)
 xdotool mousemove --window "$wid" $((left + 122)) $((top + 470))
-sleep 0.5
+x_round_trip
 # About 15 s of playing; the rest leaves room for a slow machine and ends in silence.
-jack_rec -f "$out/keyboard-recording.wav" -d 22 -b 16 "Gribb Tazo:out_1" >"$out/keyboard-rec.log" 2>&1 &
+jack_rec -f "$recording" -d 22 -b 16 "Gribb Tazo:out_1" >"$out/keyboard-rec.log" 2>&1 &
 rec_pid=$!
-sleep 1.0
-xdotool keydown a; sleep 1.5; xdotool keyup a                 # C4, held through the key repeat
-sleep 1.2
-xdotool key z; xdotool keydown a; sleep 0.8; xdotool keyup a; xdotool key x  # C3, an octave down
-sleep 1.2
+hold 1.0                                                       # silence first
+xdotool keydown a; hold 1.5; xdotool keyup a                   # C4, held through the key repeat
+hold 1.2
+xdotool key z; xdotool keydown a; hold 0.8; xdotool keyup a; xdotool key x  # C3, an octave down
+hold 1.2
 xdotool mousemove --window "$wid" "$(white_key_x 19)" "$key_y" mousedown 1   # A4 on the screen
-sleep 0.5
-import -window "$wid" "$out/keyboard-held.png"
-sleep 0.5
+lit() { import -window "$wid" "$out/keyboard-held.png" 2>/dev/null; local p; p=$(pixel "$out/keyboard-held.png" "$(white_key_x 19)" "$key_y"); echo "the A4 key shows $p"; [ "$p" != ffffff ]; }
+held_from=$(recorded_s)
+# The screenshot while the key is down (its check is below, with the others on the picture).
+wait_until "the clicked A4 key to be drawn lit" 10 lit || true
+hold_until "$(awk -v n="$held_from" 'BEGIN { printf "%.3f", n + 1.0 }')"
 xdotool mouseup 1
 xdotool mousemove --window "$wid" $((left + 122)) $((top + 470))
-sleep 1.2
-xdotool keydown d; sleep 0.5                                   # E4, then the focus goes
+hold 1.2
+xdotool keydown d; hold 0.5                                    # E4, then the focus goes
 xdotool windowactivate --sync "$xev_wid" >/dev/null 2>&1 || true
-sleep 1.0; xdotool keyup d
-sleep 0.2
+wait_until "xev's window to have the input focus" 10 focused "$xev_wid" || fail "xev's window does not take the focus"
+hold 1.0; xdotool keyup d
+hold 0.2
 activate_app
-xdotool keydown f; sleep 0.5                                   # F4, then Panic
+xdotool keydown f; hold 0.5                                    # F4, then Panic
 xdotool mousemove --window "$wid" $((left + 286)) $((bar_top + 16)) click 1
-sleep 1.0; xdotool keyup f
-sleep 1.0
+hold 1.0; xdotool keyup f
+hold 1.0
 soft_y=$((bar_top + 32 + 12))                                  # high on the key: soft
 xdotool mousemove --window "$wid" "$(white_key_x 19)" "$soft_y" mousedown 1
-sleep 0.6; xdotool mouseup 1
+hold 0.6; xdotool mouseup 1
 xdotool mousemove --window "$wid" $((left + 122)) $((top + 470))
 wait "$rec_pid" || true
 rec_pid=""
@@ -210,10 +223,11 @@ echo "silence after each release: the six notes are separate, and the recording 
 
 if [ -n "$retake" ]; then
   activate_app
-  jack_rec -f "$out/keyboard-retake.wav" -d 5 -b 16 "Gribb Tazo:out_1" >"$out/keyboard-rec.log" 2>&1 &
+  recording="$out/keyboard-retake.wav"
+  jack_rec -f "$recording" -d 5 -b 16 "Gribb Tazo:out_1" >"$out/keyboard-rec.log" 2>&1 &
   rec_pid=$!
-  sleep 1.0
-  xdotool keydown a; sleep 1.5; xdotool keyup a
+  hold 1.0
+  xdotool keydown a; hold 1.5; xdotool keyup a
   wait "$rec_pid" || true
   rec_pid=""
   python3 "$here/sound_regions.py" "$out/keyboard-retake.wav" | tee "$out/keyboard-retake-regions.txt"
@@ -235,13 +249,16 @@ echo "screenshot: the bar, the keyboard and the lit A4 key"
 activate_app
 xdotool mousemove --window "$wid" $((left + 4 + 50 + 62 + 25)) $((bar_top + 16)) click 1  # Oct +
 xdotool mousemove --window "$wid" $((left + 4 + 162 + 10 + 38)) $((bar_top + 16)) click 1 # Keyboard
-sleep 0.8
+high() { local w h; read -r w h < <(size_of); echo "the window is $w x $h"; [ "$h" -eq "$1" ]; }
+wait_until "the window to lose the keyboard's 96 px" 10 high $((win_h - 96)) \
+  || fail "hiding the keyboard left the window $(size_of | sed 's/ / x /'), not $((win_h - 96)) high"
 read -r hidden_w hidden_h < <(size_of)
-[ "$hidden_h" -eq $((win_h - 96)) ] || fail "hiding the keyboard left the window ${hidden_w} x ${hidden_h}, not $((win_h - 96)) high"
 import -window "$wid" "$out/keyboard-hidden.png"
+# The octave's button was clicked before the keyboard's: the window's resize shows that the app
+# handled both clicks.
 xdotool key alt+F4
-for _ in $(seq 1 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-! kill -0 "$app_pid" 2>/dev/null || fail "the app did not close"
+app_ended() { ! kill -0 "$app_pid" 2>/dev/null || { echo "the app (pid $app_pid) runs"; return 1; }; }
+wait_until "the app to close after Alt+F4" 10 app_ended || fail "the app did not close"
 app_pid=""
 cp "$settings" "$out/keyboard-settings.xml"
 grep -q 'name="keyboardShown" val="0"' "$settings" || fail "the settings do not keep the hidden keyboard"
@@ -252,9 +269,8 @@ grep -q 'name="filterState"' "$settings" || fail "the settings do not keep the p
 echo "settings kept: keyboard hidden, octave 6, the JACK set-up and the plug-in state"
 
 start_app
-sleep 1.5
+wait_until "the restarted app's first paint" 15 editor_drawn "$out/keyboard-restarted.png" || fail "the restarted app's window shows no editor"
 read -r again_w again_h < <(size_of)
-import -window "$wid" "$out/keyboard-restarted.png"
 bar_again=$(first_y_of "$out/keyboard-restarted.png" $((left + 4)) 18171c)
 [ -n "$bar_again" ] || fail "no keyboard bar after the restart"
 [ $((again_h - left - bar_again)) -eq 32 ] || fail "after a restart the window ($again_w x $again_h) shows the keyboard below the bar"
@@ -268,15 +284,17 @@ stop "$jack_pid"; jack_pid=""
 ALSA_CONFIG_PATH="$out/keyboard-no-alsa.conf" start_app no-jack
 # The app looks for devices after its window shows; on a busy machine that takes a while, so the
 # bar is looked at until the line shows, for at most 15 s.
-status_pixels=0
-for _ in $(seq 30); do
-  sleep 0.5
-  import -window "$wid" "$out/keyboard-no-device.png" 2>/dev/null || continue
-  status_pixels=$(convert "$out/keyboard-no-device.png" -crop "$((editor_w / 2))x32+$((left + editor_w / 2))+$((bar_again))" +repage txt:- \
+status_line() {
+  import -window "$wid" "$out/keyboard-no-device.png" 2>/dev/null || { echo "no screenshot"; return 1; }
+  local n
+  n=$(convert "$out/keyboard-no-device.png" -crop "$((editor_w / 2))x32+$((left + editor_w / 2))+$((bar_again))" +repage txt:- \
     | grep -ci '#FFB347' || true)
-  [ "$status_pixels" -gt 20 ] && break
-done
-[ "$status_pixels" -gt 20 ] || fail "no line about the missing audio device in the bar"
+  echo "$n"
+  [ "$n" -gt 20 ]
+}
+wait_until "the bar's line about the missing audio device (over 20 pixels of #FFB347)" 15 status_line \
+  || fail "no line about the missing audio device in the bar"
+status_pixels="$wait_seen"
 windows=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | wc -l)
 [ "$windows" -eq 1 ] || fail "the app shows $windows windows without an audio device, not just its own"
 echo "without an audio device: one window, and the bar says so ($status_pixels pixels of its text)"

@@ -14,20 +14,27 @@ begin_window_test "$1" "$2"
 
 open_app "$shots/app.log"
 
-wait_for_size() {
-  local want_w=$1 want_h=$2 w h
-  for _ in $(seq 1 100); do
-    read -r w h < <(size_of)
-    [ "$((w - border_w))" -eq "$want_w" ] && [ "$((h - border_h))" -eq "$want_h" ] && return 0
-    sleep 0.05
-  done
-  return 1
+# editor_is W H: the window holds a W x H editor (inside its frame); prints the editor's size.
+editor_is() {
+  local w h
+  read -r w h < <(size_of)
+  echo "editor $((w - border_w)) x $((h - border_h)) in a $w x $h window"
+  [ "$((w - border_w))" -eq "$1" ] && [ "$((h - border_h))" -eq "$2" ]
+}
+wait_for_size() { wait_until "the window to hold a $1 x $2 editor" 10 editor_is "$1" "$2"; }
+# shows SHOT X Y COLOUR: a screenshot of the window has COLOUR (rrggbb) at (X, Y); prints it.
+shows() {
+  import -window "$wid" "$1" 2>/dev/null || { echo "no screenshot"; return 1; }
+  local found
+  found=$(pixel "$1" "$2" "$3")
+  echo "$found at ($2, $3)"
+  [ "$found" = "$4" ]
 }
 
-sleep 1.5 # let the first paint and the chicken's timer settle
+# The main page drawn: the chicken's first frame is painted with the rest of the editor.
+wait_until "the editor's first paint" 15 editor_drawn "$shots/main-page.png" || fail "the app's window shows no editor"
 read -r main_w main_h < <(size_of)
 echo "main page window: ${main_w} x ${main_h}"
-import -window "$wid" "$shots/main-page.png"
 
 # The app's window adds its own frame (title bar with the Options button, resize borders) around
 # the editor, and the keyboard bar and on-screen keyboard below it. Find the editor in the
@@ -64,10 +71,12 @@ fi
 # (434, 30, 156, 36 at 620 x 560).
 xdotool mousemove --window "$wid" $((left + editor_w - 108)) $((top + 48)) click 1
 wait_for_size 980 640 || fail "after the click the window is $(size_of), not a 980 x 640 editor"
-sleep 0.5
+# The resized window is painted after the resize: the page's background where the main page
+# had its cabinet panel.
+wait_until "the technical page to be drawn" 10 shows "$shots/technical-page.png" $((left + 14)) $((top + 8)) 0d0f13 \
+  || fail "no technical page background after the resize"
 read -r tech_w tech_h < <(size_of)
 echo "technical page window: ${tech_w} x ${tech_h}"
-import -window "$wid" "$shots/technical-page.png"
 
 # The technical page: dark background, a grid line every 28 px, the page button top right.
 [ "$(pixel "$shots/technical-page.png" $((left + 14)) $((top + 8)))" = "0d0f13" ] || fail "no technical page background"
@@ -78,9 +87,8 @@ button_pixel=$(pixel "$shots/technical-page.png" $((left + 814)) $((top + 28)))
 # The button, now at (W - 170, 14, 150, 28), switches back.
 xdotool mousemove --window "$wid" $((left + 885)) $((top + 28)) click 1
 wait_for_size 620 560 || fail "after the second click the window is $(size_of), not a 620 x 560 editor"
-sleep 0.5
-import -window "$wid" "$shots/main-page-again.png"
-[ "$(pixel "$shots/main-page-again.png" $((left + 20)) $((top + 280)))" = "2b2933" ] || fail "the main page did not come back"
+wait_until "the main page to be drawn again" 10 shows "$shots/main-page-again.png" $((left + 20)) $((top + 280)) 2b2933 \
+  || fail "the main page did not come back"
 
 # User presets: the Standalone reads the same folder as the plug-ins ($XDG_DATA_HOME, here unset,
 # so ~/.local/share/Gribb Tazo/Presets in the fresh home). A preset placed there is listed after
@@ -96,20 +104,32 @@ cp "$(dirname "${BASH_SOURCE[0]}")/../support/fixtures/Shared.gribbpreset" "$pre
 click_to_open $((left + 200)) $((top + 48))
 import -window root "$shots/preset-menu-standalone.png"
 xdotool key --delay 40 $(printf 'Down %.0s' $(seq 1 20)) Return
-sleep 0.5
+# window_gone ID: the window is no longer mapped.
+window_gone() { ! xdotool search --onlyvisible --name '.*' 2>/dev/null | grep -qx "$1" || { echo "window $1 still mapped"; return 1; }; }
+wait_until "the menu to close after Return" 10 window_gone "$opened" || fail "the menu stays open after Return"
 
 # The selector shows nothing selected now, so Up starts from the menu's end: "Show preset folder",
 # "Open preset file…", "Save preset…".
+import -window "$wid" "$shots/before-save-prompt.png"
 click_to_open $((left + 200)) $((top + 48))
 xdotool key --delay 40 Up Up Up Return
-# The prompt opens inside the window once the menu has gone: no new window to wait for.
-sleep 1.5
+# The prompt opens inside the window once the menu has gone: no new window to wait for, but the
+# window's middle changes from the editor to the prompt.
+wait_until "the menu to close after Return" 10 window_gone "$opened" || fail "the menu stays open after Return"
+prompt_shown() {
+  import -window "$wid" "$shots/preset-save-prompt-window.png" 2>/dev/null || { echo "no screenshot"; return 1; }
+  local changed
+  changed=$(compare -metric AE "$shots/before-save-prompt.png" "$shots/preset-save-prompt-window.png" null: 2>&1 || true)
+  echo "$changed pixels differ from the window before the menu"
+  [ "${changed%% *}" -gt 20000 ] 2>/dev/null
+}
+wait_until "the save prompt to be drawn in the window" 10 prompt_shown || fail "no save prompt in the window"
 import -window root "$shots/preset-save-prompt-standalone.png"
 xdotool key --delay 40 ctrl+a
 xdotool type --delay 40 "Copy"
 xdotool key Return
-for _ in $(seq 1 50); do [ -f "$presets/Copy.gribbpreset" ] && break; sleep 0.1; done
-[ -f "$presets/Copy.gribbpreset" ] || fail "saving \"Copy\" through the Standalone's menu wrote no preset"
+preset_written() { [ -f "$presets/Copy.gribbpreset" ] || { ls "$presets"; return 1; }; }
+wait_until "Copy.gribbpreset to be written" 5 preset_written || fail "saving \"Copy\" through the Standalone's menu wrote no preset"
 
 # The same 22 values, up to the rounding of the parameters' own steps.
 values() { sed -n 's/.*<PARAM id="\([A-Za-z]*\)" value="\([^"]*\)".*/\1 \2/p' "$1" | sort; }

@@ -37,15 +37,18 @@ measure() {
 # WANT_W x WANT_H (one pixel either way, for the rounded edges of the scaled drawing), for at most
 # 10 s; sets w and h to the last measure and fails (returns 1) if it never got there. A busy
 # machine may take seconds to finish a resize.
+measures() {
+  local shot=$1 colour=$2 want_w=$3 want_h=$4 mw mh
+  import -window "$wid" "$shot" 2>/dev/null || { echo "no screenshot"; return 1; }
+  read -r mw mh < <(measure "$shot" "$colour")
+  echo "$mw $mh"
+  [ $((mw - want_w)) -ge -1 ] && [ $((mw - want_w)) -le 1 ] && [ $((mh - want_h)) -ge -1 ] && [ $((mh - want_h)) -le 1 ]
+}
 shoot() {
-  local shot=$1 colour=$2 want_w=$3 want_h=$4
-  for _ in $(seq 1 20); do
-    import -window "$wid" "$shot"
-    read -r w h < <(measure "$shot" "$colour")
-    [ $((w - want_w)) -ge -1 ] && [ $((w - want_w)) -le 1 ] && [ $((h - want_h)) -ge -1 ] && [ $((h - want_h)) -le 1 ] && return 0
-    sleep 0.5
-  done
-  return 1
+  local ok=0
+  wait_until "the editor in $(basename "$1") to measure $3 x $4" 10 measures "$@" || ok=1
+  read -r w h <<<"${wait_seen:-0 0}"
+  return "$ok"
 }
 
 # open_at NAME ZOOM: starts the app and screenshots its main page (NAME-main-page.png) until the
@@ -57,7 +60,6 @@ open_at() {
   want_w=$((620 * zoom / 100)); want_h=$((560 * zoom / 100))
   for attempt in 1 2; do
     open_app "$shots/$name.log" "$name"
-    sleep 1
     shoot "$shots/$name-main-page.png" 6f6b7d "$want_w" "$want_h" && return 0
     [ "$attempt" -eq 1 ] || fail "$name: the main page is ${w} x ${h}, not ${want_w} x ${want_h}"
     echo "NOTE: $name opened the editor at ${w} x ${h}; starting the app again"
@@ -76,7 +78,6 @@ run() {
   left=$(( $(identify -format '%w' "$shots/$name-main-page.png") / 2 - w / 2 ))
   top=$(first_y_of "$shots/$name-main-page.png" $((left + 4)) 6f6b7d)
   xdotool mousemove --window "$wid" $((left + 512 * zoom / 100)) $((top + 48 * zoom / 100)) click 1
-  sleep 1
   want_w=$((980 * zoom / 100)); want_h=$((640 * zoom / 100))
   shoot "$shots/$name-technical-page.png" 161a20 "$want_w" "$want_h" \
     || fail "$name: the technical page is ${w} x ${h}, not ${want_w} x ${want_h}"
@@ -113,8 +114,13 @@ echo 'Xft.dpi' | xrdb -remove -
 # takes at once and remembers; Ctrl 0 goes back to 100 %.
 open_at keys 100
 xdotool windowactivate --sync "$wid"
-xdotool key --delay 300 ctrl+equal ctrl+equal ctrl+equal ctrl+equal
-shoot "$shots/keys-200.png" 6f6b7d 1240 1120 || fail "keys: after Ctrl + four times the main page is ${w} x ${h}, not 1240 x 1120"
+# Each step is waited for before the next key: a key pressed while the window still resizes
+# goes to the window all the same, but the step it makes is then checked at its own size.
+for step in 125 150 175 200; do
+  xdotool key ctrl+equal
+  shoot "$shots/keys-$step.png" 6f6b7d $((620 * step / 100)) $((560 * step / 100)) \
+    || fail "keys: after Ctrl + to $step % the main page is ${w} x ${h}, not $((620 * step / 100)) x $((560 * step / 100))"
+done
 grep -q 'zoom="200"' "$settings" 2>/dev/null || fail "keys: the zoom chosen with the keys is not remembered"
 echo "keys: Ctrl + four times: main page ${w} x ${h} (window $(size_of | sed 's/ / x /'))"
 xdotool key ctrl+0

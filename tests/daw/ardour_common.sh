@@ -42,36 +42,37 @@ ardour_workspace() {
 # run_phase LUA SHOWN PHASE [ARGS...]: one run of ardour7-lua with the script LUA, PHASE and ARGS
 # (GRIBB_ARDOUR_LUA_DIR names LUA's folder, where the script finds ardour_common.lua);
 # the output's lines that start with one of the words in SHOWN (a pattern such as "BLOCK|REGION"),
-# FAIL or DONE are shown. Before each run the function prepare_phase PHASE is called, if the test
-# defines one. Ardour 7.3's headless tool now and then crashes while shutting down; such a run is
-# repeated once, and the output says so. A phase named in crash_after_done_ok (set by the test)
-# whose work is complete when it prints "DONE <phase>" is taken as it is after such a crash.
+# FAIL or DONE are shown. Before the run the function prepare_phase PHASE is called, if the test
+# defines one. The phase passes when the tool prints "DONE <phase>" and exits with status 0. The
+# scripts print "DONE <phase>" only once the phase's work is complete (its session saved and
+# closed, or its export written), and Ardour 7.3's headless tool now and then crashes while
+# shutting down after that: a run that printed "DONE <phase>" and then ended on a signal (status
+# 128 + the signal's number) is taken as it is, and the output says so. Anything else fails at
+# once, with the tool's output: a crash before "DONE" is a failure, and no phase is run again.
 run_phase() {
-  local lua="$1" shown="$2" phase="$3" attempt status log
+  local lua="$1" shown="$2" phase="$3" status log
   shift 3
-  for attempt in 1 2; do
-    log="$work/$phase-$attempt.log"
-    if declare -F prepare_phase >/dev/null; then prepare_phase "$phase"; fi
-    GRIBB_ARDOUR_LUA_DIR="$(dirname "$lua")" ardour7-lua "$lua" "$phase" "$@" >"$log" 2>&1
-    status=$?
-    grep -E "^($shown|FAIL|DONE)" "$log" | sed "s/^/  [$phase] /"
-    if grep -q '^FAIL' "$log"; then
-      echo "FAIL: ardour7-lua reported a failure in phase '$phase'; its output:"
-      tail -n 40 "$log"
-      return 1
-    fi
-    if [ "$status" -eq 0 ] && grep -q "^DONE $phase" "$log"; then
-      return 0
-    fi
-    if grep -q "^DONE $phase" "$log" && [[ " ${crash_after_done_ok:-} " == *" $phase "* ]]; then
-      echo "NOTE: ardour7-lua exited with status $status after finishing phase '$phase' (a crash while shutting down); its work is complete"
-      return 0
-    fi
-    if [ "$attempt" -eq 1 ]; then
-      echo "NOTE: ardour7-lua exited with status $status in phase '$phase' (a crash while shutting down); retrying once"
-    fi
-  done
-  echo "FAIL: ardour7-lua crashed twice in phase '$phase'; last output:"
+  log="$work/$phase.log"
+  if declare -F prepare_phase >/dev/null; then prepare_phase "$phase"; fi
+  GRIBB_ARDOUR_LUA_DIR="$(dirname "$lua")" ardour7-lua "$lua" "$phase" "$@" >"$log" 2>&1
+  status=$?
+  grep -E "^($shown|FAIL|DONE)" "$log" | sed "s/^/  [$phase] /"
+  if grep -q '^FAIL' "$log"; then
+    echo "FAIL: ardour7-lua reported a failure in phase '$phase'; its output:"
+    tail -n 40 "$log"
+    return 1
+  fi
+  if ! grep -q "^DONE $phase\$" "$log"; then
+    echo "FAIL: ardour7-lua exited with status $status before finishing phase '$phase'; its output:"
+    tail -n 40 "$log"
+    return 1
+  fi
+  [ "$status" -eq 0 ] && return 0
+  if [ "$status" -gt 128 ]; then
+    echo "NOTE: ardour7-lua ended on signal $((status - 128)) (status $status) after finishing phase '$phase'; its work was complete (Ardour 7.3's headless tool crashes now and then while shutting down)"
+    return 0
+  fi
+  echo "FAIL: ardour7-lua exited with status $status after finishing phase '$phase'; its output:"
   tail -n 40 "$log"
   return 1
 }

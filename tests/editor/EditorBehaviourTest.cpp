@@ -100,7 +100,9 @@ TEST (EditorBehaviour, OpeningTheWindowWritesNoParameterAndShowsKnobsAtZero)
         EXPECT_EQ (ours.getCrushKnob().getValue(), 0.0);
         EXPECT_EQ (ours.getWarpKnob().getValue(), 0.0);
         ours.showTechnicalPage (true);
-        gribb::test::pumpMessages (50);
+        // The page's async updates and the window's timers (every 30 ms) have had their chance
+        // to write when a timer of that period, started now, has fired twice.
+        EXPECT_TRUE (gribb::test::pumpUntilTimerTicks (30, 2, "the window's timers with the technical page shown"));
     }
     processor.removeListener (&host);
 
@@ -145,7 +147,7 @@ TEST (EditorBehaviour, ProgramSelectorListsTheProgramsAndShowsTheCurrentOne)
 
     // A later program change by the host shows within one tick of the window's timer.
     processor.current = 0;
-    gribb::test::pumpMessages (100);
+    EXPECT_TRUE (gribb::test::pumpUntil ([&] { return box.getSelectedId() == 1; }, "the selector to follow the host's program 1"));
     EXPECT_EQ (box.getSelectedId(), 1);
     EXPECT_TRUE (processor.requested.isEmpty()) << "following the host must not change the program";
 }
@@ -247,12 +249,12 @@ TEST (EditorBehaviour, PageButtonSwitchesToTheTechnicalPageAndBack)
     {
         SCOPED_TRACE (round);
         editor.setSize (700, 632); // a size the user chose is not kept across a switch
-        button.triggerClick();
-        gribb::test::pumpMessages (20);
+        button.triggerClick(); // handled on the message loop
+        EXPECT_TRUE (gribb::test::pumpUntilHandled ("the page button's click"));
         expectPage (true);
 
         button.triggerClick();
-        gribb::test::pumpMessages (20);
+        EXPECT_TRUE (gribb::test::pumpUntilHandled ("the page button's click"));
         expectPage (false);
         EXPECT_EQ (editor.getChicken().getBounds(), juce::Rectangle<int> (38, 124, 544, 248));
     }
@@ -323,7 +325,8 @@ TEST (RoastingChickenTest, FollowsTheLevelOnItsOwnTimer)
     GribbTazoAudioProcessor processor;
     RoastingChicken chicken (processor);
     processor.roastLevel.store (0.5f);
-    gribb::test::pumpMessages (200);
+    EXPECT_TRUE (gribb::test::pumpUntil ([&] { return chicken.getCurrentFrame() == 15; }, "the chicken's frame 15", gribb::test::defaultDeadline,
+                                         [&] { return "frame " + std::to_string (chicken.getCurrentFrame()); }));
     EXPECT_EQ (chicken.getCurrentFrame(), 15);
 }
 
@@ -422,8 +425,10 @@ TEST (EditorBehaviour, TheSelectorFollowsChangesMadeOutsideTheWindowWithinOneTic
         processor.addListener (&host);
         change.make (processor, folder);
         host.changed.clear();
-        // The window's timer ticks every 30 ms.
-        gribb::test::pumpMessages (70);
+        // The window's timer ticks every 30 ms: the selector shows the change, and the ticks after
+        // it (those of a timer of that period, started now, fired twice) wrote nothing.
+        gribb::test::pumpUntil ([&] { return editor.getProgramBox().getText() == change.shown (folder); }, "the selector to show the change");
+        EXPECT_TRUE (gribb::test::pumpUntilTimerTicks (30, 2, "the window's timer after the change"));
         processor.removeListener (&host);
 
         EXPECT_EQ (editor.getProgramBox().getText(), change.shown (folder));

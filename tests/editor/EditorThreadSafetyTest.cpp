@@ -10,6 +10,7 @@
 #include "support/AudioThread.h"
 #include "support/AutomationThread.h"
 #include "support/MessagePump.h"
+#include "support/ThreadRace.h"
 
 TEST (EditorThreads, WindowProgramsStateAndAutomationWhileAudioRuns)
 {
@@ -30,29 +31,30 @@ TEST (EditorThreads, WindowProgramsStateAndAutomationWhileAudioRuns)
         editor->getWarpKnob().setValue (1.0 - 0.1 * round, juce::sendNotificationSync);
         editor->showTechnicalPage (true);
         editor->getTechnicalPanel().getKnob (8).slider.setValue (300.0 + 100.0 * round, juce::sendNotificationSync);
-        gribb::test::pumpMessages (60); // the chicken's timer, the attachments' async updates
+        // The chicken's timer and the attachments' async updates run while the threads go on.
+        EXPECT_TRUE (gribb::test::pumpWhileThreadsRun (audio, &automation, 8, "the knobs' updates"));
 
         // Programs from the window and from the host.
         editor->showTechnicalPage (false);
         editor->getProgramBox().setSelectedItemIndex ((round * 7) % 20, juce::sendNotificationSync);
         processor.setCurrentProgram ((round * 3 + 1) % 20);
-        gribb::test::pumpMessages (60);
+        EXPECT_TRUE (gribb::test::pumpWhileThreadsRun (audio, &automation, 8, "the programs' updates"));
 
         // A controller learned to a macro knob or a parameter, turned on the audio thread, its
         // moves written by the message thread and followed by the knob, then forgotten.
         const int target = round % 2 == 0 ? gribb::crushLearnTarget : gribb::cutoff;
         processor.midiLearn.startLearning (target);
-        gribb::test::pumpMessages (60);
+        EXPECT_TRUE (gribb::test::pumpWhileThreadsRun (audio, &automation, 8, "the learned controller's moves"));
 
         // The host saves and restores the state with the window open.
         juce::MemoryBlock state;
         processor.getStateInformation (state);
         processor.setStateInformation (state.getData(), (int) state.getSize());
-        gribb::test::pumpMessages (60);
+        EXPECT_TRUE (gribb::test::pumpWhileThreadsRun (audio, &automation, 8, "the restored state's updates"));
 
         processor.midiLearn.forget (target);
         editor.reset();
-        gribb::test::pumpMessages (20);
+        EXPECT_TRUE (gribb::test::pumpUntilHandled ("the closed window's messages"));
     }
 
     audio.stop();

@@ -30,8 +30,7 @@ struct OpenWindow
         editor.setVisible (true);
         if (technicalPage)
             editor.showTechnicalPage (true);
-        pumpUntil ([this] { return editor.isShowing(); });
-        pumpMessages (300);
+        gribb::test::pumpUntilReadyForMenus (editor);
     }
     ~OpenWindow() { editor.removeFromDesktop(); }
 
@@ -47,7 +46,7 @@ struct OpenWindow
     void closeMenu (juce::Component& menu)
     {
         menu.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-        pumpMessages (100);
+        gribb::test::pumpUntilClosed (&menu);
     }
 
     GribbTazoAudioProcessorEditor editor;
@@ -159,7 +158,9 @@ TEST (MidiLearnMenu, TheMenuSaysWhyAControllerWasRefusedShowsTheBindingAndForget
     EXPECT_FALSE (processor.midiLearn.bindingOf (gribb::cutoff).isBound());
 
     play (processor, 21, 0);
-    pumpMessages (100);
+    // A learned move reaches the knob on the window's timer (every 30 ms): it has had its chance
+    // when a timer of that period, started now, has fired twice.
+    EXPECT_TRUE (gribb::test::pumpUntilTimerTicks (30, 2, "the window's timer after the controller's move"));
     EXPECT_DOUBLE_EQ (knob.getValue(), 20000.0) << "a forgotten controller moves nothing";
 }
 

@@ -33,7 +33,7 @@ TEST (ProgramSelectorMenu, ReturnOnTheShownProgramAppliesItAgainAndEscapeChanges
         GribbTazoAudioProcessorEditor editor (processor);
         editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         editor.setVisible (true);
-        gribb::test::pumpMessages (500);
+        gribb::test::pumpUntilReadyForMenus (editor);
 
         // A new window shows program 1, which was never applied; the cutoff is set by hand too.
         auto& cutoff = *processor.parameters.getParameter ("cutoff");
@@ -47,7 +47,9 @@ TEST (ProgramSelectorMenu, ReturnOnTheShownProgramAppliesItAgainAndEscapeChanges
         ASSERT_NE (menu, nullptr) << "the menu did not open";
 
         menu->keyPressed (juce::KeyPress (c.key));
-        gribb::test::pumpMessages (200);
+        gribb::test::pumpUntil ([&] { return findMenuWindow (editor, before) == nullptr; }, "the menu to close");
+        // What the key chose (or did not) is applied on the message loop.
+        EXPECT_TRUE (gribb::test::pumpUntilHandled ("the menu's result"));
 
         EXPECT_EQ (findMenuWindow (editor, before), nullptr) << "the menu is still open";
         EXPECT_EQ (box.getSelectedId(), 1);
@@ -94,7 +96,7 @@ TEST (ProgramSelectorMenu, SavesAPresetUnderANameListsItAndLoadsItFromTheMenu)
     GribbTazoAudioProcessorEditor editor (processor);
     editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     editor.setVisible (true);
-    gribb::test::pumpMessages (500);
+    gribb::test::pumpUntilReadyForMenus (editor);
     auto& box = editor.getProgramBox();
 
     // The menu: the twenty programs, then the commands (no presets yet).
@@ -112,7 +114,7 @@ TEST (ProgramSelectorMenu, SavesAPresetUnderANameListsItAndLoadsItFromTheMenu)
 
     // Save: the prompt opens inside the window, offers no name yet, and saves under the typed one.
     ASSERT_TRUE (chooseItem (*menu, titles[20]));
-    gribb::test::pumpMessages (200);
+    gribb::test::pumpUntil ([&] { return editor.getUserPresets().getOpenDialog() != nullptr; }, "the name prompt to open");
     auto* prompt = editor.getUserPresets().getOpenDialog();
     ASSERT_NE (prompt, nullptr) << "no name prompt";
     EXPECT_EQ (prompt->getParentComponent(), &editor);
@@ -120,9 +122,10 @@ TEST (ProgramSelectorMenu, SavesAPresetUnderANameListsItAndLoadsItFromTheMenu)
     prompt->getTextEditor ("name")->setText ("My Sound");
     saveScreenshot (editor, nullptr, "preset-save-prompt.png");
     prompt->triggerButtonClick ("Save");
-    gribb::test::pumpMessages (300);
-
     const auto file = dataHome.presets().getChildFile ("My Sound.gribbpreset");
+    gribb::test::pumpUntil ([&] { return file.existsAsFile() && editor.getUserPresets().getOpenDialog() == nullptr; },
+                            "the preset to be saved and the prompt to close");
+
     ASSERT_TRUE (file.existsAsFile());
     EXPECT_EQ (box.getText(), "My Sound");
     EXPECT_EQ (editor.getUserPresets().getOpenDialog(), nullptr);
@@ -133,7 +136,7 @@ TEST (ProgramSelectorMenu, SavesAPresetUnderANameListsItAndLoadsItFromTheMenu)
     menu = findMenuWindow (editor, before);
     ASSERT_NE (menu, nullptr);
     ASSERT_TRUE (chooseItem (*menu, "02. Deep Fried 808"));
-    gribb::test::pumpMessages (200);
+    gribb::test::pumpUntil ([&] { return box.getSelectedId() == 2; }, "program 2 to be chosen");
     EXPECT_EQ (box.getSelectedId(), 2);
     EXPECT_NE (plainValues (processor), sound);
 
@@ -147,7 +150,7 @@ TEST (ProgramSelectorMenu, SavesAPresetUnderANameListsItAndLoadsItFromTheMenu)
     EXPECT_EQ (titles[20], "My Sound");
     saveScreenshot (editor, menu, "preset-menu.png");
     ASSERT_TRUE (chooseItem (*menu, "My Sound"));
-    gribb::test::pumpMessages (200);
+    gribb::test::pumpUntil ([&] { return processor.getLoadedUserPreset() == file; }, "the preset to be loaded");
 
     const auto loaded = plainValues (processor);
     for (size_t i = 0; i < loaded.size(); ++i)
@@ -161,21 +164,23 @@ TEST (ProgramSelectorMenu, SavesAPresetUnderANameListsItAndLoadsItFromTheMenu)
     menu = findMenuWindow (editor, before);
     ASSERT_NE (menu, nullptr);
     ASSERT_TRUE (chooseItem (*menu, juce::String::fromUTF8 ("Save preset\xe2\x80\xa6")));
-    gribb::test::pumpMessages (200);
+    gribb::test::pumpUntil ([&] { return editor.getUserPresets().getOpenDialog() != nullptr; }, "the name prompt to open");
     prompt = editor.getUserPresets().getOpenDialog();
     ASSERT_NE (prompt, nullptr);
     EXPECT_EQ (prompt->getTextEditorContents ("name"), "My Sound");
     const auto oldText = file.loadFileAsString();
     processor.parameters.getParameter ("drive")->setValueNotifyingHost (0.9f);
     prompt->triggerButtonClick ("Save");
-    gribb::test::pumpMessages (300);
+    gribb::test::pumpUntil ([&] { auto* d = editor.getUserPresets().getOpenDialog(); return d != nullptr && d->getName() == "Replace preset?"; },
+                            "the question before replacing to open");
 
     auto* question = editor.getUserPresets().getOpenDialog();
     ASSERT_NE (question, nullptr) << "no question before replacing";
     EXPECT_EQ (question->getName(), "Replace preset?");
     saveScreenshot (editor, nullptr, "preset-replace-question.png");
     question->triggerButtonClick ("Cancel");
-    gribb::test::pumpMessages (200);
+    gribb::test::pumpUntil ([&] { return editor.getUserPresets().getOpenDialog() == nullptr; }, "the question to close");
+    EXPECT_TRUE (gribb::test::pumpUntilHandled ("the answer to be handled"));
     EXPECT_EQ (file.loadFileAsString(), oldText) << "cancelled: the preset is unchanged";
 
     editor.removeFromDesktop();
@@ -196,15 +201,15 @@ TEST (ProgramSelectorMenu, ADroppedPresetFileLoadsAndABadOneLeavesAMessageNaming
     GribbTazoAudioProcessorEditor editor (processor);
     editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     editor.setVisible (true);
-    gribb::test::pumpMessages (300);
+    gribb::test::pumpUntil ([&] { return editor.isShowing(); }, "the window to show");
 
     EXPECT_TRUE (editor.isInterestedInFileDrag ({ good.getFullPathName() }));
     EXPECT_FALSE (editor.isInterestedInFileDrag ({ "/tmp/song.wav" }));
 
     const auto before = plainValues (processor);
     editor.filesDropped ({ bad.getFullPathName() }, 300, 300);
-    gribb::test::pumpMessages (200);
     auto& message = editor.getUserPresets().getMessageLabel();
+    gribb::test::pumpUntil ([&] { return message.isShowing(); }, "the message about the bad file");
     EXPECT_EQ (message.getParentComponent(), &editor);
     EXPECT_TRUE (message.isShowing());
     EXPECT_TRUE (message.getText().contains ("\"Broken.gribbpreset\"") && message.getText().contains ("damaged")) << message.getText();
@@ -213,7 +218,7 @@ TEST (ProgramSelectorMenu, ADroppedPresetFileLoadsAndABadOneLeavesAMessageNaming
     saveScreenshot (editor, nullptr, "preset-bad-file-message.png");
 
     editor.filesDropped ({ "/tmp/song.wav", good.getFullPathName() }, 300, 300);
-    gribb::test::pumpMessages (200);
+    gribb::test::pumpUntil ([&] { return message.getParentComponent() == nullptr; }, "the message to go");
     EXPECT_EQ (message.getParentComponent(), nullptr) << "the message goes once a preset loads";
     const auto loaded = plainValues (processor);
     const auto expected = plainValues (source);
@@ -244,7 +249,7 @@ TEST (ProgramSelectorMenu, ClosingTheWindowWhileItAsksForANameSavesNothing)
         auto editor = std::make_unique<GribbTazoAudioProcessorEditor> (processor);
         editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         editor->setVisible (true);
-        gribb::test::pumpMessages (200);
+        gribb::test::pumpUntil ([&] { return editor->isShowing(); }, "the window to show");
 
         editor->getUserPresets().savePreset();
         auto* prompt = editor->getUserPresets().getOpenDialog();
@@ -254,7 +259,9 @@ TEST (ProgramSelectorMenu, ClosingTheWindowWhileItAsksForANameSavesNothing)
             prompt->triggerButtonClick (answer); // the save itself comes a moment later
 
         editor.reset(); // the host closes the window
-        gribb::test::pumpMessages (300);
+        // The click's message, then what the closing prompt posts: both handled.
+        EXPECT_TRUE (gribb::test::pumpUntilHandled ("the click on the closed prompt"));
+        EXPECT_TRUE (gribb::test::pumpUntilHandled ("what the prompt's closing posted"));
         EXPECT_FALSE (dataHome.presets().getChildFile ("Never.gribbpreset").exists());
     }
 }

@@ -62,8 +62,7 @@ struct WindowOnDesktop
     {
         editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         editor.setVisible (true);
-        pumpUntil ([&] { return editor.isShowing(); });
-        pumpMessages (300);
+        gribb::test::pumpUntilReadyForMenus (editor);
     }
 
     ~WindowOnDesktop() { editor.removeFromDesktop(); }
@@ -97,7 +96,7 @@ TEST (WindowMenuOnDisplay, BothPagesOpenTheMenuAndTheMidiSubMenuSetsTheBendRange
     {
         SCOPED_TRACE (technicalPage ? "technical page" : "main page");
         editor.showTechnicalPage (technicalPage);
-        pumpMessages (100);
+        EXPECT_TRUE (gribb::test::pumpUntilHandled ("the page switch's updates"));
         auto& background = technicalPage ? static_cast<juce::Component&> (editor.getTechnicalPanel())
                                          : static_cast<juce::Component&> (editor.getTitleLabel());
         auto* menu = open (editor, [&] { rightClick (editor, background); });
@@ -106,7 +105,7 @@ TEST (WindowMenuOnDisplay, BothPagesOpenTheMenuAndTheMidiSubMenuSetsTheBendRange
         EXPECT_TRUE (titles.contains ("Zoom")) << titles.joinIntoString (" | ");
         EXPECT_TRUE (titles.contains ("MIDI")) << titles.joinIntoString (" | ");
         menu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-        pumpMessages (100);
+        EXPECT_TRUE (gribb::test::pumpUntilClosed (menu));
     }
 
     auto* menu = open (editor, [&] { rightClick (editor, editor.getTitleLabel()); });
@@ -137,7 +136,7 @@ TEST (WindowMenuOnDisplay, BothPagesOpenTheMenuAndTheMidiSubMenuSetsTheBendRange
     EXPECT_TRUE (tuningLines.contains ("Standard tuning (12-TET, A4 = 440 Hz)")) << tuningLines.joinIntoString (" | ");
     gribb::test::saveScreenshot (editor, tuning, "window-tuning-menu.png");
     tuning->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-    pumpMessages (100);
+    EXPECT_TRUE (gribb::test::pumpUntilClosed (tuning));
 }
 
 TEST (WindowMenuOnDisplay, AZoomChosenInTheMenuIsAppliedRememberedAndTickedAndTheMenusGrowWithIt)
@@ -161,7 +160,9 @@ TEST (WindowMenuOnDisplay, AZoomChosenInTheMenuIsAppliedRememberedAndTickedAndTh
     ASSERT_TRUE (chooseItem (*zoomMenu, "200 %"));
     ASSERT_TRUE (pumpUntil ([&] { return juce::exactlyEqual (editor.getZoom(), 2.0); }));
     EXPECT_EQ (gribb::windowSettings::loadChosenZoom(), 200);
-    pumpMessages (200);
+    EXPECT_TRUE (pumpUntil ([&] { return editor.getScreenBounds().getWidth() == 1240 && editor.getScreenBounds().getHeight() == 1120; },
+                            "the window to be 1240 x 1120 on the screen", gribb::test::defaultDeadline,
+                            [&] { return editor.getScreenBounds().toString().toStdString(); }));
     EXPECT_EQ (editor.getScreenBounds().getWidth(), 1240);
     EXPECT_EQ (editor.getScreenBounds().getHeight(), 1120);
 

@@ -14,9 +14,7 @@
 #include "PluginLoader.h"
 #include "support/PluginBundles.h"
 #include "support/XClientSetUp.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "support/XScreen.h"
 
 namespace
 {
@@ -66,7 +64,13 @@ TEST (HostedEditor, OpensAtDefaultSizeAndClosesRepeatedlyWhileAudioRuns)
                 window->setVisible (true);
             }
 
-            gribb::test::pumpMessages (250);
+            // The window open while the audio thread renders a few dozen blocks, and on the
+            // display when it has one.
+            const auto blocksBefore = audio.blocksRendered();
+            EXPECT_TRUE (gribb::test::pumpUntil ([&] { return audio.blocksRendered() >= blocksBefore + 40 && (window == nullptr || editor->isShowing()); },
+                                                 "40 blocks rendered with the window open", gribb::test::defaultDeadline,
+                                                 [&] { return std::to_string (audio.blocksRendered() - blocksBefore) + " blocks, showing "
+                                                              + std::to_string (editor->isShowing()); }));
             EXPECT_EQ (editor->getWidth(), 620);
             EXPECT_EQ (editor->getHeight(), 560);
             if (window != nullptr)
@@ -74,9 +78,10 @@ TEST (HostedEditor, OpensAtDefaultSizeAndClosesRepeatedlyWhileAudioRuns)
                 EXPECT_TRUE (editor->isShowing());
             }
 
+            EXPECT_TRUE (gribb::test::pumpUntilQuiet ("nothing left to handle before the window closes"));
             editor.reset();
             window.reset();
-            gribb::test::pumpMessages (50);
+            EXPECT_TRUE (gribb::test::pumpUntilHandled ("the closed window's messages to be handled"));
         }
 
         audio.stop();
@@ -153,19 +158,40 @@ struct OpenWindow
         window.addToDesktop (0);
         window.setTopLeftPosition (10, 10);
         window.setVisible (true);
-        gribb::test::pumpMessages (400);
+        // The plug-in's window on the display and drawn by the plug-in (an LV2 host shows black
+        // until the plug-in draws).
+        EXPECT_TRUE (gribb::test::pumpUntil ([this] { return editor->isShowing() && gribb::test::showsDrawing (editor->getScreenBounds()); },
+                                             "the plug-in's window to be drawn", gribb::test::defaultDeadline,
+                                             [this] { return "showing " + std::to_string (editor->isShowing()) + ", "
+                                                             + std::to_string (gribb::test::coloursIn (gribb::test::grabScreen (editor->getScreenBounds())))
+                                                             + " colours at " + editor->getScreenBounds().toString().toStdString(); }));
     }
 
     ~OpenWindow()
     {
-        // JUCE's embedding of the plug-in's X window answers X events asynchronously, and an
-        // answer still queued when it is deleted reaches it afterwards: let them all arrive first.
+        // JUCE's embedding of the plug-in's X window answers X events with a message that points
+        // at itself: the window is hidden, and the editor deleted once nothing is left to handle.
+        const auto handle = (unsigned long) (juce::pointer_sized_uint) window.getWindowHandle();
         window.setVisible (false);
-        gribb::test::pumpMessages (300);
+        EXPECT_TRUE (gribb::test::pumpUntil ([handle] { return ! isViewable (handle); },
+                                             "the host's window to be unmapped"));
+        EXPECT_TRUE (gribb::test::pumpUntilQuiet ("nothing left to handle before the editor is deleted"));
         editor.reset();
         if (plugin.instance != nullptr)
             plugin.instance->releaseResources();
-        gribb::test::pumpMessages (50);
+        EXPECT_TRUE (gribb::test::pumpUntilHandled ("the closed editor's messages to be handled"));
+    }
+
+    static bool isViewable (unsigned long window)
+    {
+        bool viewable = false;
+        if (auto* display = XOpenDisplay (nullptr))
+        {
+            XWindowAttributes attributes {};
+            viewable = XGetWindowAttributes (display, (::Window) window, &attributes) != 0 && attributes.map_state == IsViewable;
+            XCloseDisplay (display);
+        }
+        return viewable;
     }
 
     /** The plug-in window's size, as the host has it. */
@@ -174,28 +200,28 @@ struct OpenWindow
     /** Waits for the plug-in's window to reach a size. */
     bool waitForSize (int w, int h)
     {
-        for (int i = 0; i < 200 && size() != juce::Rectangle<int> (w, h); ++i)
-            gribb::test::pumpMessages (50);
-        return size() == juce::Rectangle<int> (w, h);
+        return gribb::test::pumpUntil ([&] { return size() == juce::Rectangle<int> (w, h); },
+                                       "the plug-in's window to be " + std::to_string (w) + " x " + std::to_string (h),
+                                       gribb::test::defaultDeadline, [this] { return size().toString().toStdString(); });
     }
 
-    /** Moves the pointer to a point of the plug-in's window, in its own units times the zoom, and
-        lets the window (which an LV2 host drives from its idle calls) see it there. */
+    /** Moves the pointer to a point of the plug-in's window, in its own units times the zoom. The
+        move is done (xdotool's --sync waits for the X server to report it) before anything the
+        test does next; the window gets its motion event ahead of any later event. */
     void pointAt (juce::Point<int> physical)
     {
         const auto screen = editor->getScreenPosition() + physical;
         const auto move = "xdotool mousemove --sync " + juce::String (screen.x) + " " + juce::String (screen.y);
         EXPECT_EQ (gribb::test::runX (move), 0) << move;
-        gribb::test::pumpMessages (300);
+        EXPECT_TRUE (gribb::test::pumpUntilHandled ("the pointer's move to be handled"));
     }
 
-    /** A click of a button (1 the left, 3 the right) at a point of the plug-in's window, once the
-        window has seen the pointer arrive there. */
+    /** A click of a button (1 the left, 3 the right) at a point of the plug-in's window. */
     void clickAt (juce::Point<int> physical, int button = 1)
     {
         pointAt (physical);
         EXPECT_EQ (gribb::test::runX ("xdotool click " + juce::String (button)), 0);
-        gribb::test::pumpMessages (300);
+        EXPECT_TRUE (gribb::test::pumpUntilHandled ("the click to be handled"));
     }
 
     gribb::test::HostedPlugin plugin;
@@ -261,7 +287,6 @@ TEST (HostedEditorZoom, AZoomChosenInOneFormatsMenuOpensTheOtherFormatsNextWindo
     {
         SCOPED_TRACE (juce::String (step.chooser.name) + " chooses " + juce::String (step.to) + " %, then "
                       + step.opener.name + " opens");
-        const char* howTheSubmenuOpened = "";
         {
             OpenWindow open (step.chooser);
             ASSERT_NE (open.editor, nullptr);
@@ -269,29 +294,21 @@ TEST (HostedEditorZoom, AZoomChosenInOneFormatsMenuOpensTheOtherFormatsNextWindo
             ASSERT_TRUE (open.waitForSize (times (620, from), times (560, from))) << sizeText (open.size());
 
             // The title "GRIBB  TAZO" (28, 68, 564, 46) is the window's background.
-            const auto windowsBefore = gribb::test::visibleWindowCount();
+            const auto windowsBefore = gribb::test::visibleWindows();
             open.clickAt ({ times (310, from), times (91, from) }, 3);
-            ASSERT_TRUE (gribb::test::waitForWindows (windowsBefore + 1)) << "no menu opened by a right click on the title";
-            // The menu opens under the pointer, which may highlight "Zoom" (its first item) and
-            // open its submenu before a key arrives. With the pointer moved off the menus to the
-            // window's bottom left, that settles: either the submenu is open, with nothing in it
-            // highlighted, and takes the keys (Down highlights its first item), or nothing is
-            // highlighted (Down highlights "Zoom", and Right opens its submenu at the first item).
-            open.pointAt ({ 20, times (540, from) });
-            gribb::test::pumpMessages (700);
-            const bool openedUnderThePointer = gribb::test::visibleWindowCount() >= windowsBefore + 2;
-            howTheSubmenuOpened = openedUnderThePointer ? "its submenu opened under the pointer" : "the keys opened its submenu";
-            SCOPED_TRACE (howTheSubmenuOpened);
-            if (openedUnderThePointer)
-            {
-                ASSERT_TRUE (gribb::test::pressKeys ({ "Down" }));
-            }
-            else
-            {
-                ASSERT_TRUE (gribb::test::pressKeys ({ "Down", "Right" }));
-                ASSERT_TRUE (gribb::test::waitForWindows (windowsBefore + 2)) << "the Zoom submenu did not open";
-            }
-            juce::StringArray keys;
+            ASSERT_TRUE (gribb::test::waitForWindows ((int) windowsBefore.size() + 1, windowsBefore)) << "no menu opened by a right click on the title";
+            // The menu opens under the pointer, at its first item, "Zoom"; whether the pointer
+            // lands on the item or on the menu's edge, and so whether the item's submenu opens by
+            // itself, varies. The pointer is moved to the middle of "Zoom" (the first of the
+            // menu's two items): resting there, it opens the submenu (JUCE opens a submenu under
+            // the pointer after 100 ms), with nothing in it highlighted, and the submenu takes the
+            // keys: Down highlights its first item.
+            const auto menu = gribb::test::screenAreaOfWindow (gribb::test::newWindowSince (windowsBefore));
+            ASSERT_FALSE (menu.isEmpty()) << "the menu's window has gone";
+            EXPECT_EQ (gribb::test::runX ("xdotool mousemove --sync " + juce::String (menu.getCentreX()) + " "
+                                          + juce::String (menu.getY() + menu.getHeight() / 4)), 0);
+            ASSERT_TRUE (gribb::test::waitForWindows ((int) windowsBefore.size() + 2)) << "the Zoom submenu did not open under the pointer";
+            juce::StringArray keys { "Down" };
             for (int i = 0; i < step.stepsDown; ++i)
                 keys.add ("Down");
             keys.add ("Return");
@@ -307,7 +324,7 @@ TEST (HostedEditorZoom, AZoomChosenInOneFormatsMenuOpensTheOtherFormatsNextWindo
         ASSERT_NE (next.editor, nullptr);
         const auto to = step.to / 100.0;
         EXPECT_TRUE (next.waitForSize (times (620, to), times (560, to))) << sizeText (next.size());
-        std::cout << step.chooser.name << " chose " << step.to << " % in its menu (" << howTheSubmenuOpened << "); the next " << step.opener.name
+        std::cout << step.chooser.name << " chose " << step.to << " % in its menu; the next " << step.opener.name
                   << " window opened at " << sizeText (next.size()) << std::endl;
     }
 
@@ -389,34 +406,10 @@ TEST (HostedEditorZoom, TheDesktopsScaleOpensTheWindowWhereNoZoomWasChosen)
 // open window must look exactly as in a window opened on the expected program.
 namespace
 {
-/** The pixels of a screen area, read from the X server. */
-juce::Image grabScreen (juce::Rectangle<int> area)
-{
-    juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
-    auto* display = XOpenDisplay (nullptr);
-    if (display == nullptr)
-        return image;
-
-    if (auto* x = XGetImage (display, DefaultRootWindow (display), area.getX(), area.getY(), (unsigned) area.getWidth(),
-                             (unsigned) area.getHeight(), AllPlanes, ZPixmap))
-    {
-        for (int y = 0; y < area.getHeight(); ++y)
-            for (int px = 0; px < area.getWidth(); ++px)
-            {
-                const auto pixel = XGetPixel (x, px, y);
-                image.setPixelAt (px, y, juce::Colour ((juce::uint8) ((pixel >> 16) & 0xff), (juce::uint8) ((pixel >> 8) & 0xff),
-                                                       (juce::uint8) (pixel & 0xff)));
-            }
-        XDestroyImage (x);
-    }
-    XCloseDisplay (display);
-    return image;
-}
-
 /** The selector (30, 30, 400, 36 at 100 %) of an open window, without its arrow and edge. */
 juce::Image selectorOf (OpenWindow& open)
 {
-    return grabScreen (juce::Rectangle<int> (36, 36, 300, 24) + open.editor->getScreenPosition());
+    return gribb::test::grabScreen (juce::Rectangle<int> (36, 36, 300, 24) + open.editor->getScreenPosition());
 }
 
 /** Keeps a grabbed selector beside this program, in screenshots/, to look at. */
@@ -442,10 +435,11 @@ int differingPixels (const juce::Image& a, const juce::Image& b)
 
 /** Runs the message loop until the window's selector looks like the image, for at most ten
     seconds (a busy machine draws late), and returns how many of its pixels still differ. */
-int selectorDifferenceAfterWaiting (OpenWindow& open, const juce::Image& expected)
+int selectorDifferenceAfterWaiting (OpenWindow& open, const juce::Image& expected, const std::string& what)
 {
-    for (int waited = 0; waited < 10000 && differingPixels (selectorOf (open), expected) != 0; waited += 100)
-        gribb::test::pumpMessages (100);
+    gribb::test::pumpUntil ([&] { return differingPixels (selectorOf (open), expected) == 0; }, "the selector to show " + what,
+                            gribb::test::defaultDeadline,
+                            [&] { return std::to_string (differingPixels (selectorOf (open), expected)) + " pixels differ"; });
     return differingPixels (selectorOf (open), expected);
 }
 
@@ -465,17 +459,15 @@ juce::Image selectorShowing (const Format& format, const juce::MemoryBlock& stat
     window.addToDesktop (0);
     window.setTopLeftPosition (700, 10);
     window.setVisible (true);
-    gribb::test::pumpMessages (500);
-    // Until the plug-in has drawn its window (an LV2 host shows black until then).
-    const juce::Image black (juce::Image::RGB, 300, 24, true);
-    auto image = grabScreen (juce::Rectangle<int> (36, 36, 300, 24) + editor->getScreenPosition());
-    for (int i = 0; i < 100 && differingPixels (image, black) == 0; ++i)
-    {
-        gribb::test::pumpMessages (100);
-        image = grabScreen (juce::Rectangle<int> (36, 36, 300, 24) + editor->getScreenPosition());
-    }
+    // Until the plug-in has drawn its selector, with its text (more than its fill's colour).
+    const auto area = [&] { return juce::Rectangle<int> (36, 36, 300, 24) + editor->getScreenPosition(); };
+    EXPECT_TRUE (gribb::test::pumpUntil ([&] { return editor->isShowing() && gribb::test::coloursIn (gribb::test::grabScreen (area())) > 2; },
+                                         "the reference window's selector to be drawn", gribb::test::defaultDeadline,
+                                         [&] { return std::to_string (gribb::test::coloursIn (gribb::test::grabScreen (area()))) + " colours"; }));
+    auto image = gribb::test::grabScreen (area());
+    EXPECT_TRUE (gribb::test::pumpUntilQuiet ("nothing left to handle before the reference editor is deleted"));
     editor.reset();
-    gribb::test::pumpMessages (50);
+    EXPECT_TRUE (gribb::test::pumpUntilHandled ("the closed reference window's messages to be handled"));
     return image;
 }
 
@@ -495,8 +487,9 @@ juce::MemoryBlock stateOf (const Format& format, const juce::String& program)
     juce::MemoryBlock state;
     if (source.instance == nullptr)
         return state;
-    source.instance->setCurrentProgram (hostIndexOf (*source.instance, program));
-    gribb::test::pumpMessages (50);
+    const auto index = hostIndexOf (*source.instance, program);
+    source.instance->setCurrentProgram (index);
+    EXPECT_TRUE (gribb::test::pumpUntil ([&] { return source.instance->getCurrentProgram() == index; }, "the host to have chosen " + program.toStdString()));
     source.instance->getStateInformation (state);
     return state;
 }
@@ -528,24 +521,13 @@ TEST (HostedEditorFollows, AProgramOrStateFromTheHostShowsInTheSelector)
         std::optional<OpenWindow> opened (std::in_place, format);
         ASSERT_NE (opened->editor, nullptr);
         // Waited for until the plug-in has drawn its window (an LV2 host shows black until then).
-        // A window still wholly black after that is opened once more: JUCE's LV2 hosting has,
-        // once in about a dozen runs beside other tests, left a new window undrawn.
-        auto openedDifference = selectorDifferenceAfterWaiting (*opened, atFirst);
-        if (openedDifference != 0 && differingPixels (selectorOf (*opened), juce::Image (juce::Image::RGB, 300, 24, true)) == 0)
-        {
-            std::cout << "NOTE: " << format.name << ": the window stayed black; it is opened once more" << std::endl;
-            opened.reset();
-            opened.emplace (format);
-            ASSERT_NE (opened->editor, nullptr);
-            openedDifference = selectorDifferenceAfterWaiting (*opened, atFirst);
-        }
         auto& open = *opened;
-        EXPECT_EQ (openedDifference, 0);
+        EXPECT_EQ (selectorDifferenceAfterWaiting (open, atFirst, "program 1 as opened"), 0);
         keep (selectorOf (open), prefix + "open");
 
         // A program chosen from the host's list (VST3: its program parameter; LV2: a preset).
         open.plugin.instance->setCurrentProgram (hostIndexOf (*open.plugin.instance, fifth));
-        const auto afterProgram = selectorDifferenceAfterWaiting (open, atFifth);
+        const auto afterProgram = selectorDifferenceAfterWaiting (open, atFifth, "the host's program 5");
         keep (selectorOf (open), prefix + "after-host-program-5");
         std::cout << format.name << ": after the host chose program 5, " << afterProgram
                   << " pixels of the selector differ from a window opened on it" << std::endl;
@@ -554,7 +536,7 @@ TEST (HostedEditorFollows, AProgramOrStateFromTheHostShowsInTheSelector)
         // A state restored by the host (a project, an undo).
         const auto state = stateOf (format, thirteenth);
         open.plugin.instance->setStateInformation (state.getData(), (int) state.getSize());
-        const auto afterState = selectorDifferenceAfterWaiting (open, atThirteenth);
+        const auto afterState = selectorDifferenceAfterWaiting (open, atThirteenth, "the restored program 13");
         keep (selectorOf (open), prefix + "after-host-state-13");
         std::cout << format.name << ": after the host restored a state at program 13, " << afterState
                   << " pixels differ" << std::endl;

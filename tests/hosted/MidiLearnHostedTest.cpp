@@ -89,7 +89,7 @@ struct LoadedPlugin
         instance->setStateInformation (hostState.getData(), (int) hostState.getSize());
         // JUCE's LV2 host applies a state between two blocks.
         processBlock();
-        gribb::test::pumpMessages (100);
+        EXPECT_TRUE (gribb::test::pumpUntilHandled ("the state's updates to be handled"));
     }
 
     /** The plug-in's own saved block, unwrapped from the format's host state. */
@@ -184,12 +184,8 @@ TEST (MidiLearnHosted, ALearnedControllerReachesTheHostAsAnEditOfItsParameter)
 
         // The plug-in writes the move on its message thread; the host hears of it from there or
         // in the next blocks it processes.
-        for (int i = 0; i < 100 && host.reported.empty(); ++i)
-        {
-            gribb::test::pumpMessages (20);
-            plugin.processBlock();
-        }
-        gribb::test::pumpMessages (50);
+        gribb::test::pumpUntil ([&] { plugin.processBlock(); return ! host.reported.empty(); }, "the host to hear of the cutoff's change");
+        EXPECT_TRUE (gribb::test::pumpUntilHandled ("the rest of the plug-in's reports"));
 
         if (host.reported.empty())
         {

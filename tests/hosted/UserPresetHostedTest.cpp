@@ -62,7 +62,9 @@ TEST (UserPresetHosted, APresetChosenInTheWindowReachesTheHostAsEdits)
         window.addToDesktop (0);
         window.setTopLeftPosition (100, 100);
         window.setVisible (true);
-        gribb::test::pumpMessages (1000);
+        // The plug-in's window drawn: it takes the click then.
+        EXPECT_TRUE (gribb::test::pumpUntil ([&] { return editor->isShowing() && gribb::test::showsDrawing (editor->getScreenBounds()); },
+                                             "the plug-in's window to be drawn"));
 
         EditCounter host;
         plugin->addListener (&host);
@@ -78,8 +80,12 @@ TEST (UserPresetHosted, APresetChosenInTheWindowReachesTheHostAsEdits)
             keys.add ("Down");
         keys.add ("Return");
         ASSERT_TRUE (gribb::test::pressKeys (keys));
-        gribb::test::pumpUntil ([&] { return host.edited.size() == 22; });
-        gribb::test::pumpMessages (200);
+        gribb::test::pumpUntil ([&] { return host.edited.size() >= 22; }, "22 edits to reach the host", gribb::test::defaultDeadline,
+                                [&] { return std::to_string (host.edited.size()) + " edits"; });
+        // Any edit beyond the 22 comes from the same load, on the message loop or on the window's
+        // timer (the program follower's, every 30 ms): both have run when a timer of that period
+        // started now has fired twice.
+        EXPECT_TRUE (gribb::test::pumpUntilTimerTicks (30, 2, "the window's timers after the load"));
 
         plugin->removeListener (&host);
         EXPECT_EQ ((int) host.edited.size(), 22) << "every parameter reaches the host as an edit";
@@ -93,9 +99,10 @@ TEST (UserPresetHosted, APresetChosenInTheWindowReachesTheHostAsEdits)
             EXPECT_NEAR (parameter->getCurrentValueAsText().getFloatValue(), value, 0.01f * value) << name;
         }
 
+        EXPECT_TRUE (gribb::test::pumpUntilQuiet ("nothing left to handle before the editor is deleted"));
         editor.reset();
         window.removeFromDesktop();
-        gribb::test::pumpMessages (100);
+        EXPECT_TRUE (gribb::test::pumpUntilHandled ("the closed window's messages"));
         plugin->releaseResources();
     }
 }

@@ -9,7 +9,9 @@
 #include "support/AutomationThread.h"
 #include "support/HostedPlugin.h"
 #include "support/MessagePump.h"
+#include "support/ThreadRace.h"
 #include "support/XClientSetUp.h"
+#include "support/XInput.h"
 
 namespace
 {
@@ -54,7 +56,8 @@ TEST (Vst3Threads, WindowProgramsStateAndAutomationWhileAudioRuns)
             window.addAndMakeVisible (*editor);
             window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
             window.setVisible (true);
-            gribb::test::pumpMessages (150);
+            EXPECT_TRUE (gribb::test::pumpUntil ([&] { return editor->isShowing(); }, "the window to show"));
+            EXPECT_TRUE (gribb::test::pumpWhileThreadsRun (audio, &automation, 8, "the opened window's first timers"));
 
             // The window's own controls, reached through the wrapper's editor: the macro knobs, the
             // page button and the program selector.
@@ -63,24 +66,28 @@ TEST (Vst3Threads, WindowProgramsStateAndAutomationWhileAudioRuns)
                                 juce::sendNotificationSync);
             if (auto* page = findChild<juce::TextButton> (*editor))
             {
+                // A click is handled on the message loop (triggerClick posts it).
                 page->triggerClick();
-                gribb::test::pumpMessages (80);
+                EXPECT_TRUE (gribb::test::pumpUntilHandled ("the page button's click"));
+                EXPECT_TRUE (gribb::test::pumpWhileThreadsRun (audio, &automation, 4, "the technical page"));
                 page->triggerClick();
             }
             if (auto* programs = findChild<juce::ComboBox> (*editor))
                 programs->setSelectedItemIndex ((round * 7 + 2) % 20, juce::sendNotificationSync);
-            gribb::test::pumpMessages (80);
+            EXPECT_TRUE (gribb::test::pumpUntilHandled ("the second click and the program's updates"));
+            EXPECT_TRUE (gribb::test::pumpWhileThreadsRun (audio, &automation, 8, "the window after its own controls moved"));
 
             // The host's program list and its project state.
             plugin.setCurrentProgram ((round * 5 + 3) % 20);
             juce::MemoryBlock state;
             plugin.getStateInformation (state);
             plugin.setStateInformation (state.getData(), (int) state.getSize());
-            gribb::test::pumpMessages (80);
+            EXPECT_TRUE (gribb::test::pumpWhileThreadsRun (audio, &automation, 8, "the window after the host's program and state"));
 
+            EXPECT_TRUE (gribb::test::pumpUntilQuiet ("nothing left to handle before the editor is deleted"));
             window.removeChildComponent (editor.get());
             editor.reset();
-            gribb::test::pumpMessages (30);
+            EXPECT_TRUE (gribb::test::pumpUntilHandled ("the closed window's messages"));
         }
 
         audio.stop();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "support/MessagePump.h"
+
 namespace gribb::test
 {
 /** The menu window: in a plug-in, JUCE opens menus inside the plug-in's window, as a child that
@@ -81,6 +83,23 @@ inline juce::StringArray lineTitles (juce::Component& menu)
     juce::StringArray lines;
     collectLines (menu, lines);
     return lines;
+}
+
+/** Runs the message loop until the window shows with the keyboard focus (the window manager gives
+    it to a new window): JUCE closes a popup menu at once while no window of the app has it. */
+inline bool pumpUntilReadyForMenus (juce::Component& window)
+{
+    return pumpUntil ([&] { auto* peer = window.getPeer(); return window.isShowing() && peer != nullptr && peer->isFocused(); },
+                      "the window to show with the keyboard focus", defaultDeadline,
+                      [&] { auto* peer = window.getPeer(); return std::string ("showing ") + (window.isShowing() ? "yes" : "no")
+                                                                  + ", focused " + (peer != nullptr && peer->isFocused() ? "yes" : "no"); });
+}
+
+/** Runs the message loop until a menu (or any window part) has closed. */
+inline bool pumpUntilClosed (juce::Component* menu, const std::string& what = "the menu to close")
+{
+    juce::Component::SafePointer<juce::Component> watched (menu);
+    return pumpUntil ([&] { return watched == nullptr || ! watched->isShowing(); }, what);
 }
 
 /** Chooses an item as a click (or a screen reader) does. */

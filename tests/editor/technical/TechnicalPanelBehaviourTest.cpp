@@ -39,7 +39,8 @@ TEST (TechnicalPanelTest, AttachmentsMoveControlsAndParametersBothWays)
         // Parameter to control: the host sets the parameter; the attachment updates asynchronously.
         auto* parameter = processor.parameters.getParameter (c.id);
         parameter->setValueNotifyingHost (parameter->getDefaultValue());
-        gribb::test::pumpMessages (50);
+        gribb::test::pumpUntil ([&] { return std::abs (slider.getValue() - plainValue (processor, c.id)) <= 1.0e-3; },
+                                "the control to follow the parameter");
         EXPECT_NEAR (slider.getValue(), plainValue (processor, c.id), 1.0e-3);
         EXPECT_NE (slider.getValue(), c.value);
     }
@@ -62,7 +63,7 @@ TEST (TechnicalPanelTest, AttachmentsMoveControlsAndParametersBothWays)
     EXPECT_EQ (lfo.getText(), "Random");
 
     processor.parameters.getParameter ("oscType")->setValueNotifyingHost (0.5f);
-    gribb::test::pumpMessages (50);
+    gribb::test::pumpUntil ([&] { return osc.getText() == "Triangle"; }, "the oscillator box to follow the parameter");
     EXPECT_EQ (osc.getText(), "Triangle");
 }
 
