@@ -52,19 +52,13 @@ shoot() {
 }
 
 # open_at NAME ZOOM: starts the app and screenshots its main page (NAME-main-page.png) until the
-# editor is 620 x 560 times ZOOM per cent. JUCE's Standalone window can lose a start-up race with
-# the window manager's size hints and open its editor a little smaller (the window test notes the
-# same); then the app is started once more.
+# editor is 620 x 560 times ZOOM per cent. (The window manager's first answers can squeeze a new
+# window's editor; the Standalone's window undoes such a squeeze, so the size comes right.)
 open_at() {
-  local name=$1 zoom=$2 want_w want_h attempt
+  local name=$1 zoom=$2 want_w want_h
   want_w=$((620 * zoom / 100)); want_h=$((560 * zoom / 100))
-  for attempt in 1 2; do
-    open_app "$shots/$name.log" "$name"
-    shoot "$shots/$name-main-page.png" 6f6b7d "$want_w" "$want_h" && return 0
-    [ "$attempt" -eq 1 ] || fail "$name: the main page is ${w} x ${h}, not ${want_w} x ${want_h}"
-    echo "NOTE: $name opened the editor at ${w} x ${h}; starting the app again"
-    stop_app
-  done
+  open_app "$shots/$name.log" "$name"
+  shoot "$shots/$name-main-page.png" 6f6b7d "$want_w" "$want_h" || fail "$name: the main page is ${w} x ${h}, not ${want_w} x ${want_h}"
 }
 
 # run NAME ZOOM: starts the app, checks both pages at ZOOM per cent (screenshots NAME-*.png).
