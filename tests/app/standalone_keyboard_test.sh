@@ -2,8 +2,8 @@
 # The Standalone played without a MIDI keyboard, through JACK: starts its own JACK server on the
 # dummy driver, then the built Standalone in a fresh home, which must connect to JACK by itself.
 # While jack_rec records the app's output, xdotool plays it: the computer keyboard (a key held
-# for 1.5 s, so that the X server repeats it, must give one note, in a second take too if the
-# first rose once; Z shifts the octave), a click held on a key of the on-screen keyboard low and
+# for 1.5 s, so that the X server repeats it, must give one note, at the level of the others;
+# Z shifts the octave), a click held on a key of the on-screen keyboard low and
 # then high on the key (screenshot while it is down; the high click must be quieter), a key held
 # while the window loses the focus, and a key held while Panic is clicked (both notes must end).
 # The recording must hold sound while keys are down and silence after they come up, at the right
@@ -35,19 +35,46 @@ export HOME
 HOME=$(mktemp -d "${TMPDIR:-/tmp}/gribb-keyboard.XXXXXX")
 # The window settings (the zoom) in the fresh home too, whatever the caller's XDG_CONFIG_HOME.
 export XDG_CONFIG_HOME="$HOME/.config"
-# A JACK server of this test's own, which nothing else on the machine talks to.
-export JACK_DEFAULT_SERVER="gribb-keyboard-$$"
+# A JACK server of this test's own, which nothing else on the machine talks to. Its name is the
+# same in every run: a server that had to be killed (see stop_jack) leaves its entry in JACK's
+# table of servers, which JACK gives back only to a server of the same name, and the table holds
+# eight.
+export JACK_DEFAULT_SERVER="gribb-keyboard-test"
 export JACK_NO_START_SERVER=1 # no client may start a server of its own
 jack_pid="" app_pid="" rec_pid="" xev_pid=""
 stop() { if [ -n "$1" ]; then kill "$1" 2>/dev/null || true; wait "$1" 2>/dev/null || true; fi; }
+# stop_jack: ends the JACK server. In synchronous mode it stays in its shutdown for good once a
+# client went away while the server waited for its cycle (its log then says "cannot be removed
+# from the graph"), as the app's client does when the app quits: after 3 s it is killed, its files
+# in /dev/shm removed, and the output says so.
+stop_jack() {
+  [ -n "$jack_pid" ] || return 0
+  kill "$jack_pid" 2>/dev/null || true
+  jack_ended() { ! kill -0 "$jack_pid" 2>/dev/null || { echo "jackd (process $jack_pid) runs"; return 1; }; }
+  if ! wait_until "the JACK server to end" 3 jack_ended 2>/dev/null; then
+    echo "NOTE: the JACK server did not end within 3 s of being asked ($(grep -c 'cannot be removed from the graph' "$out/keyboard-jackd.log" || true) clients stuck in its graph); it is killed"
+    kill -9 "$jack_pid" 2>/dev/null || true
+    wait "$jack_pid" 2>/dev/null || true
+    rm -f /dev/shm/jack_"$JACK_DEFAULT_SERVER"_* /dev/shm/jack_sem.*_"$JACK_DEFAULT_SERVER"_*
+  fi
+  wait "$jack_pid" 2>/dev/null || true
+  jack_pid=""
+}
 cleanup() {
-  stop "$rec_pid"; stop "$app_pid"; stop "$xev_pid"; stop "$jack_pid"
+  stop "$rec_pid"; stop "$app_pid"; stop "$xev_pid"; stop_jack
   rm -rf "$HOME"
 }
 trap cleanup EXIT
 
 # --- JACK on the dummy driver -----------------------------------------------------------------
-jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$out/keyboard-jackd.log" 2>&1 &
+# In synchronous mode, so that the recording is the app's output: the server waits for every
+# client to finish its cycle (for up to 2 s) before it starts the next one. In JACK's usual
+# asynchronous mode a client that has not finished its cycle in time loses that cycle's audio: on
+# this machine the app and jack_rec missed 30 to 100 cycles in a run even with real-time
+# scheduling, and hundreds on a busy machine without it; the recording's splices made a held note
+# seem to start again, sound louder or a few per cent sharp. The recording is checked below for
+# any cycle lost while it ran.
+jackd --no-realtime --sync --timeout 2000 -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$out/keyboard-jackd.log" 2>&1 &
 jack_pid=$!
 jack_ready() {
   kill -0 "$jack_pid" 2>/dev/null || { echo "jackd has ended"; return 1; }
@@ -71,8 +98,11 @@ start_app() { # start_app [no-jack]
   wait_until "the app's output port on the JACK server" 30 app_port || fail "the app did not connect to the JACK server"
 }
 start_app
+# The app connects its output once the port exists; a query that cannot reach the server (a busy
+# server may refuse a new client for a moment) is asked again until the deadline.
+connected() { jack_lsp -c 2>&1 | grep -A1 '^Gribb Tazo:out_1$' | grep -q 'system:playback_1' || { echo "$(jack_lsp -c 2>&1 | sed -n '/^Gribb Tazo:out_1$/,+1p' | tr '\n' ' ')"; return 1; }; }
+wait_until "the app's output to be connected to the system's playback" 30 connected || fail "the app's output is not connected to the system's playback"
 jack_lsp -c | sed -n '/^Gribb Tazo:out_1$/,+1p'
-jack_lsp -c | grep -A1 '^Gribb Tazo:out_1$' | grep -q 'system:playback_1' || fail "the app's output is not connected to the system's playback"
 
 # Where the editor and the bar are: the cabinet panel (0x2b2933) starts 16 px inside the editor's
 # left edge, the editor's top row is the gradient's first colour (0x6f6b7d), and the bar's fill
@@ -144,7 +174,10 @@ activate_app
 # server has answered a query after it.)
 xdotool mousemove --window "$wid" $((left + 122)) $((top + 470))
 x_round_trip
-# About 15 s of playing; the rest leaves room for a slow machine and ends in silence.
+# About 15 s of playing; the rest leaves room for a slow machine and ends in silence. A cycle that
+# a client did not finish is written in the server's log: there must be none while recording.
+lost() { grep -c 'was not finished' "$out/keyboard-jackd.log" || true; }
+lost_before=$(lost)
 jack_rec -f "$recording" -d 22 -b 16 "Gribb Tazo:out_1" >"$out/keyboard-rec.log" 2>&1 &
 rec_pid=$!
 hold 1.0                                                       # silence first
@@ -178,6 +211,9 @@ xdotool mousemove --window "$wid" $((left + 122)) $((top + 470))
 wait "$rec_pid" || true
 rec_pid=""
 [ -s "$out/keyboard-recording.wav" ] || { cat "$out/keyboard-rec.log"; fail "jack_rec recorded nothing"; }
+lost_cycles=$(( $(lost) - lost_before ))
+[ "$lost_cycles" -eq 0 ] || { grep 'was not finished' "$out/keyboard-jackd.log" | tail -n 5
+  fail "JACK dropped $lost_cycles cycles of a client's audio while recording: the recording is not the app's output"; }
 
 python3 "$here/sound_regions.py" "$out/keyboard-recording.wav" | tee "$out/keyboard-regions.txt"
 mapfile -t regions < <(grep -v '^#' "$out/keyboard-regions.txt")
@@ -197,16 +233,14 @@ check() {
 # The bounds leave room for a busy machine, which may handle a key a few tenths of a second late.
 # Held 1.5 s plus the 0.25 s release (the release fades below -70 dBFS a little later).
 check 0 "A held 1.5 s" 1.1 2.4 261.6
-# A key repeat that starts the note again does so at each of the X server's repeats, in every take.
-# A take whose level rose once is reported with the 10 ms levels around the rise, and the key is
-# held again in a second take at the end, which must hold one note.
+# A key repeat that starts the note again raises its level (a second voice on the first one's
+# release). A rise is reported with the 10 ms levels around it.
 read -r held_start _ _ _ rise _ rise_at <<<"${regions[0]}"
-retake=""
 if ! awk -v r="$rise" 'BEGIN { exit !(r < 1.08) }'; then
-  retake="x$rise at $rise_at s into the note"
-  echo "NOTE: the held key's level rose $retake; its 10 ms levels (s, dBFS) around then:"
+  echo "the held key's 10 ms levels (s, dBFS) around the rise:"
   read -r from to < <(awk -v s="$held_start" -v r="$rise_at" 'BEGIN { printf "%.2f %.2f\n", s + r - 0.15, s + r + 0.1 }')
   python3 "$here/sound_regions.py" "$out/keyboard-recording.wav" --profile "$from" "$to" | paste -s -d ' '
+  fail "the held key's level rose x$rise at $rise_at s into the note: key repeat re-triggers"
 fi
 check 1 "Z, then A held 0.8 s" 0.5 1.6 130.8
 check 2 "the on-screen A4 held 1 s" 0.7 1.9 440.0
@@ -216,28 +250,17 @@ check 3 "D held while the focus goes" 0.3 1.35 329.6
 check 4 "F held, then Panic" 0.3 1.35 349.2
 # The on-screen A4 again, clicked high on the key: velocity from the click's place, so quieter.
 check 5 "the on-screen A4 clicked high" 0.3 1.5 440.0
+# The computer keyboard plays every note at one velocity: one voice each, at one level.
+read -r _ _ _ first_level _ _ <<<"${regions[0]}"
+for i in 1 3 4; do
+  read -r _ _ _ level _ _ <<<"${regions[$i]}"
+  awk -v a="$first_level" -v b="$level" 'BEGIN { d = a - b; exit !(d < 1.5 && d > -1.5) }' \
+    || fail "computer-keyboard note $((i + 1)) sounds at $level dBFS, the first at $first_level dBFS: more than one voice, or another velocity"
+done
 read -r _ _ _ loud _ _ <<<"${regions[2]}"
 read -r _ _ _ soft _ _ <<<"${regions[5]}"
 awk -v l="$loud" -v s="$soft" 'BEGIN { exit !(s < l - 6) }' || fail "a click high on the key ($soft dBFS) is not quieter than low on it ($loud dBFS)"
 echo "silence after each release: the six notes are separate, and the recording ends in silence"
-
-if [ -n "$retake" ]; then
-  activate_app
-  recording="$out/keyboard-retake.wav"
-  jack_rec -f "$recording" -d 5 -b 16 "Gribb Tazo:out_1" >"$out/keyboard-rec.log" 2>&1 &
-  rec_pid=$!
-  hold 1.0
-  xdotool keydown a; hold 1.5; xdotool keyup a
-  wait "$rec_pid" || true
-  rec_pid=""
-  python3 "$here/sound_regions.py" "$out/keyboard-retake.wav" | tee "$out/keyboard-retake-regions.txt"
-  mapfile -t retaken < <(grep -v '^#' "$out/keyboard-retake-regions.txt")
-  [ "${#retaken[@]}" -eq 1 ] || fail "the held key's second take gave ${#retaken[@]} notes, not one"
-  read -r _ _ _ _ rise _ rise_at <<<"${retaken[0]}"
-  awk -v r="$rise" 'BEGIN { exit !(r < 1.08) }' \
-    || fail "the held key started its note again in both takes (level rose $retake, then x$rise at $rise_at s): key repeat re-triggers"
-  echo "the held key's second take: one note, level rise after the attack x$rise"
-fi
 
 # --- the keyboard in the screenshot ------------------------------------------------------------
 [ "$(pixel "$out/keyboard-held.png" $((left + 4)) $((bar_top + 4)))" = "18171c" ] || fail "no keyboard bar in the screenshot"
@@ -279,7 +302,7 @@ echo "the restarted app keeps the keyboard hidden and plays through JACK again"
 
 # --- no audio device at all: the window opens and says so, no dialogue -----------------------
 stop "$app_pid"; app_pid=""
-stop "$jack_pid"; jack_pid=""
+stop_jack
 : >"$out/keyboard-no-alsa.conf" # an ALSA configuration without a single device
 ALSA_CONFIG_PATH="$out/keyboard-no-alsa.conf" start_app no-jack
 # The app looks for devices after its window shows; on a busy machine that takes a while, so the
