@@ -20,7 +20,7 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure -j"${GRIBB_JOBS:-2}" --timeout
 # sanitizer option on, and runs them with the given environment.
 sanitized() {
   local dir="$1" label="$2" option="$3"; shift 3
-  configure "$dir" "-D$option=ON" -DGRIBB_BUILD_BENCHMARKS=OFF
+  configure "$dir" "-D$option=ON" -DGRIBB_BUILD_BENCHMARKS=OFF -DGRIBB_PRECOMPILED_HEADERS=OFF
   build "$dir" "gribb_${label}_tests"
   if [ -n "$(ctest --test-dir "$dir" -N -L "$label" | grep -E '^ +Test +#')" ]; then
     say "running the tests labelled $label in $(basename "$dir")"
