@@ -52,7 +52,7 @@ lua="$here/ardour_learned_export.lua"
 "$render" --plugin "$bundle" --save-state "$work/unlearned.state" >/dev/null || exit 1
 
 run_phase "$lua" "BLOCK|REGION" record "$work/session" "$work/export" || exit 1
-block="$(sed -n 's/^BLOCK //p' "$work/record-"*.log | tail -n 1)"
+block="$(sed -n 's/^BLOCK //p' "$work/record.log" | tail -n 1)"
 midi="$(find "$work/session/interchange" -name "*.mid" | head -n 1)"
 [ -n "$midi" ] || { echo "FAIL: Ardour recorded no MIDI file"; exit 1; }
 
