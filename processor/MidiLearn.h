@@ -78,7 +78,13 @@ public:
     // The bindings, any thread (LearnBindings.cpp); refused: the controllers the voices or MPE read.
     static constexpr int highestLearnableController = 119;
     static const char* whyNotLearnable (int controller) noexcept; // a short phrase; nullptr when learnable
-    static std::array<int, 12> refusedControllers() noexcept { return { 6, 38, 64, 66, 70, 74, 98, 99, 100, 101, 102, 106 }; }
+    static std::array<int, 12> refusedControllers() noexcept // those whyNotLearnable refuses, in order
+    {
+        std::array<int, 12> refused {};
+        for (int c = 0, n = 0; c <= highestLearnableController && n < (int) refused.size(); ++c)
+            if (whyNotLearnable (c) != nullptr) refused[(size_t) n++] = c;
+        return refused;
+    }
     static juce::String describe (ControllerBinding b) // "CC 21 (ch any)", "CC 7 (ch 3)"; empty for none
         { return b.isBound() ? "CC " + juce::String (b.controller) + " (ch " + (b.channel != 0 ? juce::String (b.channel) : "any") + ")" : ""; }
     static juce::String targetName (int target) // the parameter's name, "CRUSH" or "WARP"
