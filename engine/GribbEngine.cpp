@@ -30,6 +30,28 @@ GribbEngine::GribbEngine()
 
 GribbEngine::~GribbEngine() = default;
 
+void GribbEngine::setSoundSettings (const SoundSettings& settings) noexcept
+{
+    const auto s = settings.clamped();
+    voiceModeSetting.store ((int) s.voiceMode);
+    glideMsSetting.store (s.glideMs);
+    lfoSyncSetting.store (s.lfoSync);
+}
+
+SoundSettings GribbEngine::getSoundSettings() const noexcept
+{
+    SoundSettings s;
+    s.voiceMode = (VoiceMode) voiceModeSetting.load();
+    s.glideMs = glideMsSetting.load();
+    s.lfoSync = lfoSyncSetting.load();
+    return s;
+}
+
+void GribbEngine::takeSoundSettings() noexcept
+{
+    soundSettings = getSoundSettings();
+}
+
 void GribbEngine::takePitchSetup() noexcept
 {
     PitchSetup posted;
@@ -135,6 +157,7 @@ float GribbEngine::process (juce::AudioBuffer<float>& buffer, const juce::MidiBu
     buffer.clear();
 
     takePitchSetup();
+    takeSoundSettings();
     synth.notePitch.tuning = zoneSynth.notePitch.tuning = tunings.acquire();
 
     // The LFO runs on in every block, sounding or not.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -12,6 +13,7 @@
 #include "engine/OutputStage.h"
 #include "engine/PitchSetupExchange.h"
 #include "engine/Polyphony.h"
+#include "model/SoundSettings.h"
 #include "tuning/TuningExchange.h"
 
 namespace gribb
@@ -60,6 +62,12 @@ public:
     void setTuning (std::unique_ptr<Tuning> tuning) { tunings.set (std::move (tuning)); }
     const Tuning* getTuning() const noexcept { return tunings.get(); }
 
+    /** Any thread: the voice mode, the glide and the LFO's tempo lock from the next block on
+        (clamped to their ranges). */
+    void setSoundSettings (const SoundSettings& settings) noexcept;
+    /** The settings last set. */
+    SoundSettings getSoundSettings() const noexcept;
+
     /** Plays every channel on its own (the instrument's own set-up). */
     GribbSynthesiser synth;
     /** Plays the controller's MPE zones, while the player follows them and a zone exists. */
@@ -75,6 +83,14 @@ private:
     DegradationStage degradation;
     OutputStage output;
     double sampleRate = 44100.0;
+
+    // Set from any thread, read at the start of each block (each field on its own: a block that
+    // reads a field before and another after a change plays a mix of both settings, once).
+    std::atomic<int> voiceModeSetting { (int) VoiceMode::poly };
+    std::atomic<float> glideMsSetting { 0.0f };
+    std::atomic<int> lfoSyncSetting { 0 };
+    SoundSettings soundSettings; // audio thread: what the block plays with
+    void takeSoundSettings() noexcept;
 
     PitchSetupExchange pitchSetups;
     PitchSetup pitchSetup; // audio thread: what it plays with

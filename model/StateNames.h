@@ -11,6 +11,7 @@ namespace gribb::state
       <PARAM id="cutoff" value="1200"/> ...               one per parameter
       <MIDI_LEARN> <BINDING target="cutoff" controller="21" channel="0"/> ... </MIDI_LEARN>
       <PITCH_SETUP bendRange="2" followMpe="1" channelRanges="..." zones="..." scale="..." mapping="..."/>
+      <SOUND_SETTINGS voiceMode="legato" glideMs="120" lfoSync="1/8d"/>
     </PARAMETERS>                                                                                   */
 
 /** The root: the parameter state's value-tree type. */
@@ -41,4 +42,11 @@ inline constexpr const char* channelRanges = "channelRanges"; // 16 ranges, wher
 inline constexpr const char* zones = "zones";                 // members, member and master range of each zone
 inline constexpr const char* scale = "scale";                 // a Scala scale file's text
 inline constexpr const char* mapping = "mapping";             // a Scala keyboard mapping's text
+
+/** The voice mode, the glide and the LFO's tempo lock (model/SoundSettings.h); the element and each
+    attribute are written only when they differ from a new instance's. */
+inline constexpr const char* soundSettings = "SOUND_SETTINGS";
+inline constexpr const char* voiceMode = "voiceMode"; // "poly", "mono" or "legato"
+inline constexpr const char* glideMs = "glideMs";     // milliseconds, 0..2000
+inline constexpr const char* lfoSync = "lfoSync";     // "off" or a note value: "1/8", "1/8d", "1/8t"
 } // namespace gribb::state
