@@ -88,6 +88,34 @@ TechnicalPanel::TechnicalPanel (GribbTazoAudioProcessor& p)
         offerMidiLearn (boxes[i].comboBox, boxParameters[i]);
     for (size_t i = 0; i < knobs.size(); ++i)
         offerMidiLearn (knobs[i].slider, knobParameters[i]);
+
+    auto& rateKnob = *std::find_if (knobs.begin(), knobs.end(), [this] (const Knob& k)
+                                    { return knobParameters[(size_t) (&k - knobs.data())] == ParamIndex::lfoRate; });
+    soundSettingsControls = std::make_unique<SoundSettingsControls> (processorRef, *this, rateKnob.slider, [this, &rateKnob] (bool attach)
+    {
+        rateKnob.attachment.reset();
+        if (attach)
+            rateKnob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
+                processorRef.parameters, parameterTable[(size_t) ParamIndex::lfoRate].id, rateKnob.slider);
+    });
+    for (auto* control : { (juce::Component*) &soundSettingsControls->voiceModeBox, (juce::Component*) &soundSettingsControls->lfoSyncBox })
+        control->setLookAndFeel (nullptr);
+    soundSettingsControls->glideBar.setLookAndFeel (&lookAndFeel);
+}
+
+TechnicalPanel::~TechnicalPanel()
+{
+    // The settings' controls hold the rate knob; they go first.
+    soundSettingsControls.reset();
+}
+
+std::vector<juce::Component*> TechnicalPanel::settingsControlsOf (Section section)
+{
+    if (section == Section::envelope)
+        return { &soundSettingsControls->voiceModeBox, &soundSettingsControls->glideBar };
+    if (section == Section::lfo)
+        return { &soundSettingsControls->lfoSyncBox };
+    return {};
 }
 
 juce::ComboBox* TechnicalPanel::boxFor (int parameter) noexcept
@@ -193,8 +221,24 @@ void TechnicalPanel::resized()
             sectionLabels[caption++].setBounds (takeTop (area, captionHeight));
 
         auto rowArea = takeTop (area, rowHeight);
+        // The box column: the section's box and the settings' controls under it, 110 x 26 each,
+        // the stack centred in the column.
+        std::vector<juce::Component*> stack;
         if (auto* box = boxOf (section.section))
-            box->setBounds (takeLeft (rowArea, columnWidth).withSizeKeepingCentre (110, 26));
+            stack.push_back (box);
+        for (auto* control : settingsControlsOf (section.section))
+            stack.push_back (control);
+        if (! stack.empty())
+        {
+            const auto column = takeLeft (rowArea, columnWidth);
+            constexpr int controlHeight = 26, gap = 8;
+            auto y = column.getCentreY() - ((int) stack.size() * (controlHeight + gap) - gap) / 2;
+            for (auto* control : stack)
+            {
+                control->setBounds (column.withY (y).withHeight (controlHeight).withSizeKeepingCentre (110, controlHeight));
+                y += controlHeight + gap;
+            }
+        }
         layoutKnobRow (rowArea, knobsOf (section.section));
     }
 }

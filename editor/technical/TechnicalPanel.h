@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/MidiLearnable.h"
+#include "editor/technical/SoundSettingsControls.h"
 #include "editor/technical/TechnicalLookAndFeel.h"
 #include "model/ParameterTable.h"
 
@@ -14,13 +15,14 @@ class GribbTazoAudioProcessor;
 
 /** The "UNDER THE HOOD" page: a knob for each float parameter and a selector box for each choice
     parameter that the parameter table places in a section of the window, bound to the processor's
-    parameters through attachments, under the sections' captions on a dark grid. A right click on
-    a knob or a box opens its MIDI-learn menu. */
+    parameters through attachments, under the sections' captions on a dark grid, with the controls
+    of the sound's settings (voice mode, glide, the LFO's tempo lock) in the box column of the
+    envelope's and the LFO's rows. A right click on a knob or a box opens its MIDI-learn menu. */
 class TechnicalPanel : public juce::Component
 {
 public:
     explicit TechnicalPanel (GribbTazoAudioProcessor& p);
-    ~TechnicalPanel() override = default;
+    ~TechnicalPanel() override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -49,6 +51,8 @@ public:
     juce::Label& getHeaderLabel() noexcept { return headerLabel; }
     /** The captions of the sections that have one, top to bottom, left to right. */
     juce::Label& getSectionLabel (int index) noexcept { return sectionLabels[(size_t) index]; }
+    /** The voice mode, glide and LFO lock controls. */
+    SoundSettingsControls& getSoundSettingsControls() noexcept { return *soundSettingsControls; }
 
 private:
     void setupKnob (Knob& knob, const juce::String& parameterID, const juce::String& name);
@@ -68,6 +72,9 @@ private:
     std::array<int, numKnobs> knobParameters {};  // each knob's parameter
     juce::Label headerLabel;
     std::array<juce::Label, numSectionLabels> sectionLabels;
+    std::unique_ptr<SoundSettingsControls> soundSettingsControls;
+    /** The controls of the sound's settings that sit in a section's box column, under its box. */
+    std::vector<juce::Component*> settingsControlsOf (gribb::Section section);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TechnicalPanel)
 };

@@ -79,7 +79,7 @@ TEST (TechnicalPanelTest, KnobsNamesStylesAndChildOrder)
                           "bitDepth",   "srReduce", "lfoRate", "lfoToCutoff", "lfoToFm", "outputGain" };
 
     ASSERT_EQ (TechnicalPanel::numKnobs, (int) std::size (names)) << "a knob the lists below do not name";
-    ASSERT_EQ (panel.getNumChildComponents(), 1 + 5 + 2 + 2 * TechnicalPanel::numKnobs);
+    ASSERT_EQ (panel.getNumChildComponents(), 1 + 5 + 2 + 2 * TechnicalPanel::numKnobs + 3);
     EXPECT_EQ (panel.getChildComponent (0), &panel.getHeaderLabel());
     EXPECT_EQ (panel.getHeaderLabel().getText(), "GRIBB TAZO // UNDER THE HOOD");
     for (int i = 0; i < 5; ++i)
@@ -106,4 +106,11 @@ TEST (TechnicalPanelTest, KnobsNamesStylesAndChildOrder)
         EXPECT_DOUBLE_EQ (knob.slider.getMinimum(), range.start);
         EXPECT_DOUBLE_EQ (knob.slider.getMaximum(), range.end);
     }
+
+    // Then the controls of the sound's settings: the voice mode, the LFO's lock and the glide.
+    auto& settings = panel.getSoundSettingsControls();
+    const int first = 8 + 2 * TechnicalPanel::numKnobs;
+    EXPECT_EQ (panel.getChildComponent (first), &settings.voiceModeBox);
+    EXPECT_EQ (panel.getChildComponent (first + 1), &settings.lfoSyncBox);
+    EXPECT_EQ (panel.getChildComponent (first + 2), &settings.glideBar);
 }
