@@ -12,6 +12,7 @@
 #include "processor/MidiLearn.h"
 #include "model/ParameterTable.h"
 #include "processor/PitchAndTuning.h"
+#include "processor/SoundSettingsHolder.h"
 
 /** The plug-in: the host's frame around the sound engine. It owns the parameters, reads them once
     per block into the engine's parameter values, runs the engine and publishes its roast value;
@@ -106,6 +107,10 @@ public:
 
     /** The pitch-bend range, the MPE choice and the tuning, saved with the state. Message thread. */
     gribb::PitchAndTuning pitchAndTuning { engine };
+
+    /** The voice mode, the glide and the LFO's tempo lock, saved with the state and in user
+        presets. Message thread. */
+    gribb::SoundSettingsHolder soundSettings { engine };
 
 private:
     // Tests look at the engine's synthesiser and voices through this.
