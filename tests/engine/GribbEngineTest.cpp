@@ -409,3 +409,73 @@ TEST (GribbEngine, TheZonePlayerFollowsTheVoiceModeToo)
     EXPECT_EQ (line->getCurrentlyPlayingNote().initialNote, 60);
     EXPECT_NEAR (line->mainOscillator.frequency, 261.6256, 1.0e-3) << "channel 2 is not bent";
 }
+
+TEST (GribbEngine, NoNoteOutlivesItsKeysInAnyVoiceMode)
+{
+    // Random keys on four channels, the sustain pedal, bends and pressure, changes of voice mode
+    // and glide time and blocks of 0 to 2048 samples, in both players (every tenth episode
+    // follows a lower zone). Every block is finite and bounded; at the end of each episode every
+    // key and pedal goes up, and after the release no voice of either player may sound.
+    juce::Random random (7);
+    for (int episode = 0; episode < 40; ++episode)
+    {
+        SCOPED_TRACE (episode);
+        gribb::GribbEngine engine;
+        auto p = everyStageActive();
+        p.voice.release = 0.02f;
+        p.outputGain = 0.0f;
+        engine.prepare (48000.0, 512);
+        const bool zones = episode % 10 == 9;
+        gribb::PitchSetup setup;
+        setup.followMpe = zones;
+        engine.setPitchSetup (setup);
+
+        juce::MidiBuffer midi;
+        if (zones)
+            for (const auto& m : mcm (1, 15))
+                midi.addEvent (m, 0);
+
+        for (int block = 0; block < 60; ++block)
+        {
+            if (random.nextInt (8) == 0)
+                engine.setSoundSettings (voiceMode ((gribb::VoiceMode) random.nextInt (3), (float) random.nextInt (3) * 150.0f));
+
+            const int n = random.nextInt (5) == 0 ? random.nextInt (8) : 1 + random.nextInt (2048);
+            for (int e = random.nextInt (6); --e >= 0;)
+            {
+                const int at = n > 0 ? random.nextInt (n) : 0;
+                const int channel = 2 + random.nextInt (4);
+                const int key = 48 + random.nextInt (12);
+                switch (random.nextInt (7))
+                {
+                    case 0:
+                    case 1:
+                    case 2: midi.addEvent (juce::MidiMessage::noteOn (channel, key, (juce::uint8) (1 + random.nextInt (127))), at); break;
+                    case 3:
+                    case 4: midi.addEvent (juce::MidiMessage::noteOff (channel, key), at); break;
+                    case 5: midi.addEvent (juce::MidiMessage::controllerEvent (zones ? 1 : channel, 64, random.nextBool() ? 127 : 0), at); break;
+                    default: midi.addEvent (juce::MidiMessage::pitchWheel (channel, random.nextInt (16384)), at); break;
+                }
+            }
+
+            juce::AudioBuffer<float> buffer (2, n);
+            engine.process (buffer, midi, p);
+            midi.clear();
+            ASSERT_TRUE (allFinite (buffer)) << "block " << block;
+            ASSERT_LE (buffer.getMagnitude (0, n), 4.3f) << "block " << block;
+        }
+
+        for (int channel = 1; channel <= 16; ++channel)
+        {
+            midi.addEvent (juce::MidiMessage::controllerEvent (channel, 64, 0), 0);
+            for (int key = 48; key < 60; ++key)
+                midi.addEvent (juce::MidiMessage::noteOff (channel, key), 0);
+        }
+        juce::AudioBuffer<float> buffer (2, 512);
+        engine.process (buffer, midi, p);
+        for (int i = 0; i < 10; ++i)
+            engine.process (buffer, juce::MidiBuffer(), p);
+        EXPECT_EQ (numActiveVoices (engine), 0);
+        EXPECT_EQ (numActiveZoneVoices (engine), 0);
+    }
+}
