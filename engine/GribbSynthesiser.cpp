@@ -32,6 +32,7 @@ void GribbSynthesiser::turnOffAllVoices (bool allowTailOff)
 {
     const juce::ScopedValueSetter<bool> asInPoly (releasingAll, true);
     juce::MPESynthesiser::turnOffAllVoices (allowTailOff);
+    lineVoice = nullptr; // the next line starts where its first key is
 }
 
 void GribbSynthesiser::setVoiceMode (VoiceMode newMode, float newGlideMs) noexcept

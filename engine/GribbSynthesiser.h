@@ -74,7 +74,8 @@ public:
     void setVoiceMode (VoiceMode newMode, float newGlideMs) noexcept;
     VoiceMode getVoiceMode() const noexcept { return mode; }
 
-    /** JUCE's, with the notes it releases leaving the line as in poly: one by one, to silence. */
+    /** JUCE's (a panic, or a new sample rate), with the notes it releases leaving the line as in
+        poly, one by one; the line is forgotten, so its next key does not glide. */
     void turnOffAllVoices (bool allowTailOff) override;
 
 protected:

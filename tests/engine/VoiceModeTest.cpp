@@ -485,6 +485,17 @@ TEST (VoiceMode, ANewGlideTimeAppliesFromTheNextKey)
     EXPECT_NEAR (rig.line().mainOscillator.frequency, hzOfNote (glidePitch (69, 57, 48000, 24000)), 2.0e-3);
 }
 
+TEST (VoiceMode, ANewSampleRateForgetsTheLine)
+{
+    LineRig rig (VoiceMode::mono, 100.0f);
+    rig.on (57);
+    rig.synth.setCurrentPlaybackSampleRate (rate); // as the engine's prepare does
+    EXPECT_EQ (rig.activeVoices(), 0);
+    rig.on (69, 1, 100, 0);
+    EXPECT_FALSE (rig.line().isGliding());
+    EXPECT_NEAR (rig.line().mainOscillator.frequency, 440.0, 1.0e-4);
+}
+
 TEST (VoiceMode, AGlideInZeroTimeJumps)
 {
     LineRig rig (VoiceMode::mono, 0.0f);
