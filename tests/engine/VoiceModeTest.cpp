@@ -248,14 +248,12 @@ TEST (VoiceMode, MonoStartsTheEnvelopesAtEveryKeyLegatoOnlyAfterAGap)
         {
             const auto& step = all[i];
             const bool last = i + 1 == all.size();
+            float levelBefore = 0.0f;
             if (last)
             {
                 ASSERT_FALSE (isAttacking (rig.line())) << "the line should have settled";
-            }
-            float levelBefore = 0.0f;
-            if (last)
                 levelBefore = nextEnvelopeValues (rig.line()).front();
-
+            }
 
             juce::MidiBuffer midi;
             if (step == "P+")
@@ -264,8 +262,9 @@ TEST (VoiceMode, MonoStartsTheEnvelopesAtEveryKeyLegatoOnlyAfterAGap)
                 midi.addEvent (juce::MidiMessage::noteOn (1, std::stoi (step.substr (1)), (juce::uint8) 100), 0);
             else
                 midi.addEvent (juce::MidiMessage::noteOff (1, std::stoi (step.substr (1))), 0);
-            // Settle into the sustain (0.2 s) or 20 ms into the release; the last step renders nothing.
-            rig.play (midi, last ? 0 : (step[0] == '-' && ! last && all[i + 1][0] == '+' ? 960 : 9600));
+            // Settle into the sustain (0.2 s), or 20 ms into the release before a new key; the
+            // last step is only handled.
+            rig.play (midi, last ? 0 : (step[0] == '-' && all[i + 1][0] == '+' ? 960 : 9600));
 
             if (last)
             {
