@@ -72,7 +72,6 @@ public:
         mono or legato lets every note go into its release, as if all keys and pedals went up;
         between mono and legato the line plays on. */
     void setVoiceMode (VoiceMode newMode, float newGlideMs) noexcept;
-    VoiceMode getVoiceMode() const noexcept { return mode; }
 
     /** JUCE's (a panic, or a new sample rate), with the notes it releases leaving the line as in
         poly, one by one; the line is forgotten, so its next key does not glide. */

@@ -105,11 +105,6 @@ public:
     /** True while the pitch moves towards the note's. */
     bool isGliding() const noexcept { return glide.remaining > 0; }
 
-    /** The pitch the voice plays now, glide and bend included, in semitones of the MIDI note
-        scale (69 is 440 Hz); with a tuning, of the tuned frequency. The last pitch it played when
-        it is silent. */
-    double semitonesNow() const noexcept;
-
 private:
     // What stays the same through one render.
     struct RenderSetup
@@ -153,6 +148,10 @@ private:
     };
     GainRamp gainRamp;
 
+    /** The pitch the voice plays now, glide and bend included, in semitones of the MIDI note
+        scale (69 is 440 Hz); with a tuning, of the tuned frequency. The last pitch it played when
+        it is silent. */
+    double semitonesNow() const noexcept;
     /** The note's bend in semitones: through the synthesiser's ranges and zones, or JUCE's. */
     float bendOf (const juce::MPENote& note) const noexcept;
     /** Starts a glide from the pitch played last (semitonesNow) to the current note's over
