@@ -4,7 +4,15 @@
 
 #include <juce_events/juce_events.h>
 
+#include "model/SoundSettings.h"
 #include "processor/GribbTazoAudioProcessor.h"
+
+/** The processor has no voice-mode setting of its own yet: the cases reach its engine as the
+    tests do. */
+struct GribbTazoAudioProcessorInspector
+{
+    static gribb::GribbEngine& engine (GribbTazoAudioProcessor& p) { return p.engine; }
+};
 
 namespace
 {
@@ -75,6 +83,44 @@ void runCase (benchmark::State& state, int numNotes, Settings settings, int prog
     state.counters["realtime"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
 }
 
+/** Mono with the longest glide: one voice that glides all the time between two keys a fourth
+    apart (a new key every 100 blocks, 1.07 s, where a glide takes 2 s), taking its pitch every 64
+    samples. The default patch otherwise: the case to hold against defaultOneNote. */
+void monoGlide (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    GribbTazoAudioProcessor processor;
+    gribb::SoundSettings sound;
+    sound.voiceMode = gribb::VoiceMode::mono;
+    sound.glideMs = gribb::SoundSettings::maxGlideMs;
+    GribbTazoAudioProcessorInspector::engine (processor).setSoundSettings (sound);
+
+    processor.prepareToPlay (sampleRate, blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+
+    juce::MidiBuffer keys[2], none;
+    keys[0].addEvent (juce::MidiMessage::noteOff (1, 45), 0);
+    keys[0].addEvent (juce::MidiMessage::noteOn (1, 40, 0.8f), 0);
+    keys[1].addEvent (juce::MidiMessage::noteOff (1, 40), 0);
+    keys[1].addEvent (juce::MidiMessage::noteOn (1, 45, 0.8f), 0);
+    processor.processBlock (buffer, keys[0]);
+    for (int i = 0; i < 20; ++i)
+        processor.processBlock (buffer, none);
+    processor.processBlock (buffer, keys[1]);
+
+    int block = 0;
+    for (auto _ : state)
+    {
+        ++block;
+        processor.processBlock (buffer, block % 100 == 0 ? keys[(block / 100 + 1) % 2] : none);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        benchmark::ClobberMemory();
+    }
+
+    const double audioSeconds = (double) state.iterations() * blockSize / sampleRate;
+    state.counters["realtime"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
+}
+
 const Settings heavy { { "oscType", 2.0f }, { "fmIndex", 4.0f }, { "fmRatio", 2.0f }, { "unison", 12.0f },
                        { "oversample", 2.0f }, { "bitDepth", 8.0f }, { "srReduce", 0.5f },
                        { "drive", 6.0f }, { "hardClip", 0.3f }, { "lfoToFm", 0.5f }, { "lfoToCutoff", 0.5f } };
@@ -95,6 +141,7 @@ void lfoLockedSixteenNotes (benchmark::State& s) { runCase (s, 16, lfoOn, -1, "1
 
 BENCHMARK (idle)->Unit (benchmark::kMicrosecond);
 BENCHMARK (defaultOneNote)->Unit (benchmark::kMicrosecond);
+BENCHMARK (monoGlide)->Unit (benchmark::kMicrosecond);
 BENCHMARK (defaultSixteenNotes)->Unit (benchmark::kMicrosecond);
 BENCHMARK (heavySixteenNotes)->Unit (benchmark::kMicrosecond);
 BENCHMARK (program20SixteenNotes)->Unit (benchmark::kMicrosecond);

@@ -55,6 +55,16 @@ public:
         }
     }
 
+    /** Takes new settings and starts the attack from the current level, whatever the stage: a
+        release in progress takes them without ending first (setParameters ends a release at once,
+        level and all, when the new settings give it no distance to travel). */
+    void noteOn (const Parameters& newParameters) noexcept
+    {
+        state = State::idle; // no stage for the new settings to end
+        setParameters (newParameters);
+        noteOn();
+    }
+
     /** Starts the release with a slope that takes the current level to 0 in the release time. */
     void noteOff() noexcept
     {

@@ -171,6 +171,8 @@ float GribbEngine::process (juce::AudioBuffer<float>& buffer, const juce::MidiBu
 
     takePitchSetup();
     takeSoundSettings();
+    synth.setVoiceMode (soundSettings.voiceMode, soundSettings.glideMs);
+    zoneSynth.setVoiceMode (soundSettings.voiceMode, soundSettings.glideMs);
     synth.notePitch.tuning = zoneSynth.notePitch.tuning = tunings.acquire();
 
     // The song clock and the LFO run on in every block, sounding or not.

@@ -3,6 +3,7 @@
 #include "engine/GribbVoice.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gribb
 {
@@ -12,6 +13,7 @@ static_assert (PhaseBank::maxLanes == polyphony * GribbVoice::numPhaseSlots);
 
 void GribbSynthesiser::releaseAllNotes() noexcept
 {
+    const juce::ScopedValueSetter<bool> asInPoly (releasingAll, true);
     // Pedals up first, so that every note goes into its release. JUCE's own turnOffAllVoices
     // would empty the instrument's note list, freeing it, and the next note would allocate.
     for (int channel = 1; channel <= 16; ++channel)
@@ -23,6 +25,122 @@ void GribbSynthesiser::releaseAllNotes() noexcept
     {
         const auto note = instrument.getNote (i);
         instrument.noteOff (note.midiChannel, note.initialNote, juce::MPEValue::from7BitInt (64));
+    }
+}
+
+void GribbSynthesiser::turnOffAllVoices (bool allowTailOff)
+{
+    const juce::ScopedValueSetter<bool> asInPoly (releasingAll, true);
+    juce::MPESynthesiser::turnOffAllVoices (allowTailOff);
+    lineVoice = nullptr; // the next line starts where its first key is
+}
+
+void GribbSynthesiser::setVoiceMode (VoiceMode newMode, float newGlideMs) noexcept
+{
+    glideMs = newGlideMs;
+    if (newMode == mode)
+        return;
+
+    // Poly's voices and the line's do not mix: what sounds goes into its release, and the line
+    // starts anew on a free voice. Mono and legato share the line.
+    if ((newMode == VoiceMode::poly) != (mode == VoiceMode::poly))
+    {
+        releaseAllNotes();
+        lineVoice = nullptr;
+    }
+    mode = newMode;
+}
+
+int GribbSynthesiser::glideSamples() const noexcept
+{
+    const double rate = getSampleRate();
+    return rate > 0.0 && glideMs > 0.0f ? (int) std::lround ((double) glideMs * 0.001 * rate) : 0;
+}
+
+juce::MPENote GribbSynthesiser::newestHeldNote() const noexcept
+{
+    // The instrument keeps its notes in the order they started.
+    for (int i = instrument.getNumPlayingNotes(); --i >= 0;)
+    {
+        const auto note = instrument.getNote (i);
+        if (note.keyState == juce::MPENote::keyDown || note.keyState == juce::MPENote::keyDownAndSustained)
+            return note;
+    }
+    return {};
+}
+
+void GribbSynthesiser::returnTo (const juce::MPENote& held) noexcept
+{
+    lineVoice->continueLine (held, mode == VoiceMode::mono, glideSamples());
+}
+
+void GribbSynthesiser::noteAdded (juce::MPENote newNote)
+{
+    if (! playsLine())
+    {
+        juce::MPESynthesiser::noteAdded (newNote);
+        return;
+    }
+
+    const juce::ScopedLock sl (voicesLock);
+    if (lineVoice != nullptr && lineVoice->isActive())
+    {
+        // The line still sounds: its note is held (by its key or a pedal), or in its release.
+        const bool overlapping = lineVoice->getCurrentlyPlayingNote().keyState != juce::MPENote::off;
+        const bool legato = mode == VoiceMode::legato;
+        lineVoice->continueLine (newNote, ! (legato && overlapping), legato && ! overlapping ? 0 : glideSamples());
+        return;
+    }
+
+    // A silent line starts again on its voice, or on a free one the first time.
+    auto* voice = lineVoice;
+    if (voice == nullptr)
+    {
+        auto* free = findFreeVoice (newNote, isVoiceStealingEnabled());
+        voice = dynamic_cast<GribbVoice*> (free);
+        if (voice == nullptr)
+        {
+            if (free != nullptr)
+                startVoice (free, newNote);
+            return;
+        }
+    }
+    else if (mode == VoiceMode::mono)
+    {
+        voice->glideIntoNextStart (glideSamples());
+    }
+    lineVoice = voice;
+    startVoice (voice, newNote);
+}
+
+void GribbSynthesiser::noteReleased (juce::MPENote finishedNote)
+{
+    if (playsLine())
+    {
+        const juce::ScopedLock sl (voicesLock);
+        if (lineVoice != nullptr && lineVoice->isCurrentlyPlayingNote (finishedNote))
+        {
+            const auto held = newestHeldNote();
+            if (held.isValid())
+            {
+                returnTo (held);
+                return;
+            }
+        }
+    }
+    juce::MPESynthesiser::noteReleased (finishedNote);
+}
+
+void GribbSynthesiser::noteKeyStateChanged (juce::MPENote changedNote)
+{
+    const juce::ScopedLock sl (voicesLock);
+    juce::MPESynthesiser::noteKeyStateChanged (changedNote);
+    if (playsLine() && changedNote.keyState == juce::MPENote::sustained && lineVoice != nullptr
+        && lineVoice->isCurrentlyPlayingNote (changedNote))
+    {
+        const auto held = newestHeldNote();
+        if (held.isValid())
+            returnTo (held);
     }
 }
 
@@ -110,13 +228,20 @@ void GribbSynthesiser::renderNextSubBlock (juce::AudioBuffer<float>& outputAudio
 
     // Voices that have nothing to render (their envelope ended between renders) drop out here.
     int sounding = 0;
+    bool gliding = false;
     for (int v = 0; v < count; ++v)
         if (rendering[v]->beginRender (outputAudio, startSample))
+        {
+            gliding = gliding || rendering[v]->isGliding();
             rendering[sounding++] = rendering[v];
+        }
 
     // A voice or two step their phases faster on their own: the bank's vectors would be mostly
-    // empty, and one vector's chain is longer than a few scalar ones side by side.
-    if (sounding < fewestForTheBank)
+    // empty, and one vector's chain is longer than a few scalar ones side by side. A gliding
+    // voice changes its increments after every chunk, which it does only on its own; the others
+    // then render on their own too (each output sample still gets the voices' values in the
+    // same order, so the samples are the bank's).
+    if (sounding < fewestForTheBank || gliding)
     {
         for (int v = 0; v < sounding; ++v)
             rendering[v]->renderAlone (numSamples);

@@ -5,6 +5,7 @@
 #include "engine/MidiChannelSetup.h"
 #include "engine/NotePitch.h"
 #include "engine/PhaseBank.h"
+#include "model/SoundSettings.h"
 
 #include <array>
 
@@ -62,7 +63,30 @@ public:
         that stops playing, and all of the zone player's (their channels may have left the zone). */
     void handleMidiEvent (const juce::MidiMessage& message) override;
 
+    /** The engine's settings for the block: how keys take voices, and the glide time in
+        milliseconds (taken by each note as it starts or joins the line). In mono and legato one
+        voice plays the newest key held; a key let go hands the line back to the newest key still
+        held down (the pedal holds the last one when no other key is). Mono starts the envelopes
+        again at each key, legato only on a key after a gap. Mono glides from the line's last pitch
+        (even after a gap), legato only between keys that overlap. A change between poly and
+        mono or legato lets every note go into its release, as if all keys and pedals went up;
+        between mono and legato the line plays on. */
+    void setVoiceMode (VoiceMode newMode, float newGlideMs) noexcept;
+
+    /** JUCE's (a panic, or a new sample rate), with the notes it releases leaving the line as in
+        poly, one by one; the line is forgotten, so its next key does not glide. */
+    void turnOffAllVoices (bool allowTailOff) override;
+
 protected:
+    /** Poly: JUCE's. Mono and legato: the note takes over the line's voice (see setVoiceMode). */
+    void noteAdded (juce::MPENote newNote) override;
+    /** Poly: JUCE's. Mono and legato: the line's note hands the line back to the newest key
+        still held down, or goes into its release when none is. */
+    void noteReleased (juce::MPENote finishedNote) override;
+    /** JUCE's; in mono and legato a line's note whose key goes up under the pedal also hands
+        the line back to the newest key still held down, if any (else the pedal holds it). */
+    void noteKeyStateChanged (juce::MPENote changedNote) override;
+
     void renderNextSubBlock (juce::AudioBuffer<float>& outputAudio, int startSample, int numSamples) override;
     using juce::MPESynthesiser::renderNextSubBlock;
 
@@ -77,6 +101,22 @@ private:
     PhaseBank bank;
     Role role = Role::channels;
     bool followMpe = false;
+
+    VoiceMode mode = VoiceMode::poly;
+    float glideMs = 0.0f;
+    /** Mono and legato: the voice the line plays on (kept while the line is silent, so that mono
+        glides from where it ended); none until the line's first note. */
+    GribbVoice* lineVoice = nullptr;
+    /** True while every note is being let go: notes then leave as in poly. */
+    bool releasingAll = false;
+
+    bool playsLine() const noexcept { return mode != VoiceMode::poly && ! releasingAll; }
+    int glideSamples() const noexcept;
+    /** The newest note whose key is still down (pedal or not); an invalid note when none is. */
+    juce::MPENote newestHeldNote() const noexcept;
+    /** The line's voice goes back to a key still held: mono starts the envelopes again, legato
+        not; both glide. */
+    void returnTo (const juce::MPENote& held) noexcept;
 
     /** Tells JUCE's instrument the zones in `channels`, through the MPE configuration messages
         its own zone layout reads (setting a layout object would allocate). */

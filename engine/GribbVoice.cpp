@@ -2,6 +2,9 @@
 
 #include "engine/PhaseStep.h"
 
+#include <cmath>
+#include <utility>
+
 namespace gribb
 {
 namespace
@@ -35,6 +38,13 @@ namespace
         phases[Slot::unisonCarrier] = unisonCarrier;
         phases[Slot::unisonModulator] = unisonModulator;
     }
+
+    /** A key's pitch in semitones of the MIDI note scale (69 is 440 Hz): its number in standard
+        tuning (tunedHz 0), else its tuned frequency's. */
+    double keySemitones (int key, double tunedHz) noexcept
+    {
+        return tunedHz > 0.0 ? 69.0 + 12.0 * std::log2 (tunedHz / 440.0) : (double) key;
+    }
 } // namespace
 
 void GribbVoice::setEnvelopeFromParams()
@@ -42,27 +52,92 @@ void GribbVoice::setEnvelopeFromParams()
     envelope.setParameters ({ params.attack, params.decay, params.sustain, params.release });
 }
 
-void GribbVoice::noteStarted()
+void GribbVoice::takeShapeFromParams() noexcept
 {
     const auto width = clampTo (params.pulseWidth, 0.05f, 0.95f);
     const auto ratio = clampTo (params.fmRatio, 0.25f, 12.0f);
-    velocity = currentlyPlayingNote.noteOnVelocity.asUnsignedFloat();
-    // A note starts with its own pressure (what the instrument gives a new note on its channel),
-    // never with what an earlier note on this voice was last pressed with.
-    pressure = currentlyPlayingNote.pressure.asUnsignedFloat();
-
     for (auto* osc : { &mainOscillator, &unisonOscillator })
     {
         osc->shape = params.oscType;
         osc->pulseWidth = width;
         osc->fmRatio = ratio;
+    }
+}
+
+void GribbVoice::noteStarted()
+{
+    velocity = currentlyPlayingNote.noteOnVelocity.asUnsignedFloat();
+    // A note starts with its own pressure (what the instrument gives a new note on its channel),
+    // never with what an earlier note on this voice was last pressed with.
+    pressure = currentlyPlayingNote.pressure.asUnsignedFloat();
+
+    takeShapeFromParams();
+    for (auto* osc : { &mainOscillator, &unisonOscillator })
+    {
         osc->phase = 0.0f;
         osc->modulatorPhase = 0.0f;
     }
 
+    // A voice that never sounded has no pitch to glide from.
+    const int glideSamples = std::exchange (glideIntoStart, 0);
+    startGlide (played.any ? glideSamples : 0);
+    gainRamp.pending = false;
+    render.level = velocity;
+    render.pressureGain = 0.6f * pressure + 0.4f;
+
     updatePitch();
     setEnvelopeFromParams();
     envelope.noteOn();
+}
+
+void GribbVoice::continueLine (const juce::MPENote& note, bool restartEnvelopes, int glideSamples) noexcept
+{
+    // From the level the last render played (its velocity and pressure) to the new note's.
+    gainRamp = { true, render.level, render.pressureGain };
+
+    currentlyPlayingNote = note;
+    pressure = note.pressure.asUnsignedFloat();
+    if (restartEnvelopes)
+    {
+        velocity = note.noteOnVelocity.asUnsignedFloat();
+        takeShapeFromParams();
+        envelope.noteOn ({ params.attack, params.decay, params.sustain, params.release });
+    }
+
+    startGlide (glideSamples);
+    updatePitch();
+}
+
+double GribbVoice::semitonesNow() const noexcept
+{
+    return keySemitones (played.key, played.tunedHz) + (double) played.bend;
+}
+
+float GribbVoice::bendOf (const juce::MPENote& note) const noexcept
+{
+    return notePitch != nullptr ? notePitch->bendInSemitones (note) : (float) note.totalPitchbendInSemitones;
+}
+
+void GribbVoice::startGlide (int samples) noexcept
+{
+    glide = {};
+    if (samples <= 0)
+        return;
+
+    // From the pitch played last to the note's own: its key (tuned) and its bend.
+    const auto& note = currentlyPlayingNote;
+    const Tuning* tuning = notePitch != nullptr ? notePitch->tuning : nullptr;
+    const double key = keySemitones (note.initialNote, tuning != nullptr ? tuning->frequencyOf (note.initialNote) : 0.0);
+    const auto offset = (float) (semitonesNow() - (key + (double) bendOf (note)));
+    if (std::abs (offset) > 0.0f && std::isfinite (offset))
+        glide = { offset, samples, samples };
+}
+
+void GribbVoice::advanceGlide (int length) noexcept
+{
+    glide.remaining = glide.remaining > length ? glide.remaining - length : 0;
+    updatePitch();
+    setIncrements();
 }
 
 void GribbVoice::setEnvelopeParameters (const Envelope::Parameters& newParameters)
@@ -108,11 +183,15 @@ void GribbVoice::setCurrentSampleRate (double newRate)
 
 void GribbVoice::updatePitch() noexcept
 {
-    const float bend = notePitch != nullptr ? notePitch->bendInSemitones (currentlyPlayingNote)
-                                            : currentlyPlayingNote.totalPitchbendInSemitones;
+    float bend = bendOf (currentlyPlayingNote);
+    // A glide is a bend that shrinks to nothing: linear in semitones, so between two tuned
+    // frequencies it is linear in their logarithm too.
+    if (glide.remaining > 0)
+        bend += glideOffset();
     const Tuning* tuning = notePitch != nullptr ? notePitch->tuning : nullptr;
 
     float f;
+    double tunedHz = 0.0;
     if (tuning == nullptr)
     {
         // Standard tuning: the note number and the bend together, A4 = 440 Hz.
@@ -123,8 +202,10 @@ void GribbVoice::updatePitch() noexcept
     {
         // The tuning's frequency for the key, bent by the bend's equal-tempered semitones. The
         // unison and the FM modulator follow this pitch, as they follow the standard one.
-        f = (float) (tuning->frequencyOf (currentlyPlayingNote.initialNote) * std::pow (2.0, (double) bend / 12.0));
+        tunedHz = tuning->frequencyOf (currentlyPlayingNote.initialNote);
+        f = (float) (tunedHz * std::pow (2.0, (double) bend / 12.0));
     }
+    played = { true, currentlyPlayingNote.initialNote, tunedHz, bend };
     mainOscillator.setFrequency (f);
 
     const auto u = std::pow (2.0f, params.unisonDetune / 1200.0f) * f;
@@ -160,6 +241,12 @@ bool GribbVoice::beginRender (juce::AudioBuffer<float>& outputBuffer, int startS
     // so in the other shapes the modulators stand still. The unison phases run on while the
     // unison is silent (it may come in at any block).
     render.fmShape = mainOscillator.shape == VoiceOscillator::fm;
+    setIncrements();
+    return true;
+}
+
+void GribbVoice::setIncrements() noexcept
+{
     render.wrapsOnce = true;
     for (int slot = 0; slot < numPhaseSlots; ++slot)
     {
@@ -169,7 +256,6 @@ bool GribbVoice::beginRender (juce::AudioBuffer<float>& outputBuffer, int startS
                                                  : 0.0f;
         render.wrapsOnce = render.wrapsOnce && render.increments[slot] < 1.0f;
     }
-    return true;
 }
 
 float GribbVoice::phase (int slot) const noexcept
@@ -199,8 +285,24 @@ void GribbVoice::renderChunk (const float* const* phaseRecords, int offset, int 
     }
 
     const float level = render.level, pressureGain = render.pressureGain;
-    for (int i = 0; i < length; ++i)
-        mainValues[i] = ((envelopeValues[i] * level) * pressureGain) * mainValues[i];
+    if (! gainRamp.pending)
+    {
+        for (int i = 0; i < length; ++i)
+            mainValues[i] = ((envelopeValues[i] * level) * pressureGain) * mainValues[i];
+    }
+    else if (length > 0)
+    {
+        // The first chunk after a change of note goes from the old level to the new one.
+        gainRamp.pending = false;
+        const float fromLevel = gainRamp.level, fromGain = gainRamp.pressureGain;
+        for (int i = 0; i < length; ++i)
+        {
+            const float t = (float) (i + 1) / (float) length;
+            const float l = fromLevel + (level - fromLevel) * t;
+            const float g = fromGain + (pressureGain - fromGain) * t;
+            mainValues[i] = ((envelopeValues[i] * l) * g) * mainValues[i];
+        }
+    }
 
     float* l = render.left + offset;
     for (int i = 0; i < length; ++i)
@@ -236,6 +338,8 @@ void GribbVoice::renderAlone (int numSamples) noexcept
         else
             stepAndRecord<false> (phases, render.increments, recordPointers, length, render.wrapsOnce);
         renderChunk (recordPointers, done, length);
+        if (glide.remaining > 0)
+            advanceGlide (length);
     }
 
     for (int slot = 0; slot < numPhaseSlots; ++slot)

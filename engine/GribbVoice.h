@@ -85,8 +85,25 @@ public:
     void setPhase (int slot, float value) noexcept;
     void renderChunk (const float* const* phaseRecords, int offset, int length) noexcept;
     void endRender() noexcept;
-    /** After beginRender: renders numSamples stepping its own phases, and ends the render. */
+    /** After beginRender: renders numSamples stepping its own phases, and ends the render. A
+        gliding voice moves its pitch on after every chunk. */
     void renderAlone (int numSamples) noexcept;
+
+    /** Mono and legato, for the synthesiser: the voice, still sounding, goes on with `note` (a key
+        that takes over its line) without starting again: its phases run on. With
+        restartEnvelopes (mono, or legato after a gap) the envelope attacks again from its level
+        and the note takes what a start takes (velocity, shape, pulse width, FM ratio); without
+        (legato) it keeps them. Either way the voice takes the note's pressure, bend and channel,
+        and its pitch glides from the one sounding now to the note's over glideSamples (0: at
+        once). The change of level (velocity, pressure) is spread over the first chunk after it. */
+    void continueLine (const juce::MPENote& note, bool restartEnvelopes, int glideSamples) noexcept;
+
+    /** Mono: the voice's next start (noteStarted) glides from the pitch it played last, over
+        glideSamples. Used by that start only; a voice that never sounded starts at its pitch. */
+    void glideIntoNextStart (int glideSamples) noexcept { glideIntoStart = glideSamples; }
+
+    /** True while the pitch moves towards the note's. */
+    bool isGliding() const noexcept { return glide.remaining > 0; }
 
 private:
     // What stays the same through one render.
@@ -100,6 +117,54 @@ private:
         float* right = nullptr;
     };
     RenderSetup render;
+
+    // A glide: the pitch starts `offset` semitones from the note's and reaches it linearly over
+    // `total` samples; `remaining` counts down as the voice renders.
+    struct Glide
+    {
+        float offset = 0.0f;
+        int total = 0, remaining = 0;
+    };
+    Glide glide;
+    int glideIntoStart = 0;
+
+    // What the last pitch update played: the key, its tuned frequency (0 in standard tuning) and
+    // the bend with the glide's offset, in semitones.
+    struct Played
+    {
+        bool any = false;
+        int key = 0;
+        double tunedHz = 0.0;
+        float bend = 0.0f;
+    };
+    Played played;
+
+    // The level and pressure gain the last render played, ramped from over the first chunk after
+    // a change of note in continueLine.
+    struct GainRamp
+    {
+        bool pending = false;
+        float level = 0.0f, pressureGain = 0.0f;
+    };
+    GainRamp gainRamp;
+
+    /** The pitch the voice plays now, glide and bend included, in semitones of the MIDI note
+        scale (69 is 440 Hz); with a tuning, of the tuned frequency. The last pitch it played when
+        it is silent. */
+    double semitonesNow() const noexcept;
+    /** The note's bend in semitones: through the synthesiser's ranges and zones, or JUCE's. */
+    float bendOf (const juce::MPENote& note) const noexcept;
+    /** Starts a glide from the pitch played last (semitonesNow) to the current note's over
+        `samples`; none when they are 0 or the pitches the same. */
+    void startGlide (int samples) noexcept;
+    /** The glide's offset from the note's pitch now, in semitones. */
+    float glideOffset() const noexcept { return glide.offset * (float) glide.remaining / (float) glide.total; }
+    /** After a chunk of `length` samples: moves the glide on and takes the new pitch. */
+    void advanceGlide (int length) noexcept;
+    /** Each phase's increment from the oscillators' frequencies. */
+    void setIncrements() noexcept;
+    /** The oscillators take the block's shape, pulse width and FM ratio, as a note start does. */
+    void takeShapeFromParams() noexcept;
 
     VoiceOscillator& oscillatorOf (int slot) noexcept { return slot < unisonCarrier ? mainOscillator : unisonOscillator; }
     const VoiceOscillator& oscillatorOf (int slot) const noexcept { return slot < unisonCarrier ? mainOscillator : unisonOscillator; }

@@ -105,3 +105,43 @@ TEST (Envelope, RendersExactlyJuceAdsrValuesThroughEveryStageChange)
             compareScripts (c, rate, seed++);
         }
 }
+
+TEST (Envelope, ANoteOnWithNewSettingsAttacksFromTheLevelEvenInARelease)
+{
+    // A voice that takes a new key in its release (mono) attacks from where the release was,
+    // even with settings whose release would end at once (sustain 0): no drop to silence first.
+    struct Case { const char* what; juce::ADSR::Parameters settings; };
+    const Case cases[] = {
+        { "sustain 0", { 0.01f, 0.1f, 0.0f, 0.3f } },
+        { "sustain 0.5", { 0.01f, 0.1f, 0.5f, 0.3f } },
+        { "no attack, no decay", { 0.0f, 0.0f, 0.7f, 0.3f } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        gribb::Envelope envelope;
+        envelope.setSampleRate (48000.0);
+        envelope.setParameters ({ 0.001f, 0.01f, 0.6f, 0.5f });
+        envelope.noteOn();
+        std::vector<float> values (4800);
+        envelope.render (values.data(), 4800);
+        envelope.noteOff();
+        envelope.render (values.data(), 480);
+        const float level = values[479];
+        ASSERT_TRUE (envelope.isReleasing());
+
+        envelope.noteOn (c.settings);
+        EXPECT_FALSE (envelope.isReleasing());
+        EXPECT_EQ (envelope.getParameters().sustain, c.settings.sustain);
+        envelope.render (values.data(), 2);
+        if (c.settings.attack > 0.0f)
+        {
+            EXPECT_NEAR (values[0], level + 1.0f / (0.01f * 48000.0f), 1.0e-5f);
+            EXPECT_GT (values[1], values[0]);
+        }
+        else
+        {
+            EXPECT_EQ (values[0], 0.7f); // straight to the sustain, as noteOn() goes there
+        }
+    }
+}
