@@ -59,3 +59,21 @@ void ProgramSelector::menuFinished (int result)
     if (onChoose != nullptr)
         onChoose (result);
 }
+
+void ProgramSelector::showEdited (bool edited)
+{
+    juce::Label* text = nullptr;
+    for (auto* child : getChildren())
+        if ((text = dynamic_cast<juce::Label*> (child)) != nullptr)
+            break;
+    if (text == nullptr)
+        return;
+
+    // The box's own text is the item's name (or a user preset's); the mark goes after it.
+    const auto shown = text->getText();
+    const bool marked = shown.endsWith (editedMark);
+    if (edited && ! marked && shown.isNotEmpty())
+        text->setText (shown + editedMark, juce::dontSendNotification);
+    else if (! edited && marked)
+        text->setText (shown.dropLastCharacters ((int) std::strlen (editedMark)), juce::dontSendNotification);
+}

@@ -28,6 +28,11 @@ public:
         the menu was dismissed without a choice). */
     void menuFinished (int result);
 
+    /** Marks the shown name with a trailing " *" (the sound was edited since it was chosen), or
+        takes the mark away. The items keep their names; the mark shows only in the box. */
+    void showEdited (bool edited);
+    static constexpr const char* editedMark = " *";
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramSelector)
 };

@@ -9,6 +9,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "engine/GribbEngine.h"
+#include "processor/EditHistory.h"
 #include "processor/MidiLearn.h"
 #include "model/ParameterTable.h"
 #include "processor/PitchAndTuning.h"
@@ -81,13 +82,26 @@ public:
     {
         loadedUserPresetFile = file;
         loadedUserPresetChoice = programChoices.load();
+        loadedUserPresetValues = readRawValues();
     }
     void forgetLoadedUserPreset() noexcept { programChoices.fetch_add (1); }
+
+    /** Puts back a program index and a loaded user preset (none: the program) that an undo
+        returns to, and tells the host of the program; the values are written by the caller.
+        Message thread. */
+    void restoreProgramChoice (int program, const juce::File& preset);
+    /** Whether the sound differs from the program or user preset last chosen, loaded or saved:
+        a parameter the program sets (or any, for a user preset) is not where it put it. */
+    bool isSoundEdited() const;
+
+    /** What the user did in the window, to undo and redo (processor/EditHistory.h). */
+    gribb::EditHistory editHistory { *this };
 
 private:
     juce::File loadedUserPresetFile;
     int loadedUserPresetChoice = -1;
     std::atomic<int> programChoices { 0 }; // counts the programs and states that replace a preset
+    gribb::ParameterValues loadedUserPresetValues {}; // as the preset was loaded or saved
 
     std::array<std::atomic<float>*, gribb::numParameters> rawValues {};
 

@@ -106,3 +106,36 @@ void GribbTazoAudioProcessor::setCurrentProgram (int index)
     // Other listeners (hosts of the other formats) hear of the program as before.
     updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
+
+void GribbTazoAudioProcessor::restoreProgramChoice (int program, const juce::File& preset)
+{
+    currentProgram = clampedProgram (program);
+    if (preset != juce::File())
+        setLoadedUserPreset (preset);
+    else
+        forgetLoadedUserPreset();
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));
+}
+
+bool GribbTazoAudioProcessor::isSoundEdited() const
+{
+    const auto now = readRawValues();
+    const bool preset = getLoadedUserPreset() != juce::File();
+    const auto program = currentProgram.load();
+
+    for (int p = 0; p < gribb::numParameters; ++p)
+    {
+        const auto index = static_cast<gribb::ParamIndex> (p);
+        const auto chosen = preset ? std::optional<float> (loadedUserPresetValues[(size_t) p])
+                                   : gribb::factoryProgramValue (program, index);
+        if (! chosen.has_value())
+            continue;
+
+        // Compared where the host sees them, 0..1, so that a value snapped to the parameter's
+        // interval is the value the program wrote.
+        const auto& range = parameters.getParameterRange (gribb::parameterTable[(size_t) p].id);
+        if (std::abs (range.convertTo0to1 (now[(size_t) p]) - range.convertTo0to1 (*chosen)) > 1.0e-5f)
+            return true;
+    }
+    return false;
+}

@@ -1,6 +1,8 @@
 #include "editor/technical/TechnicalPanel.h"
 
+#include "editor/KnobMenu.h"
 #include "editor/MidiLearnMenu.h"
+#include "model/ValueText.h"
 #include "processor/GribbTazoAudioProcessor.h"
 
 namespace
@@ -69,25 +71,45 @@ TechnicalPanel::TechnicalPanel (GribbTazoAudioProcessor& p)
     }
 
     for (size_t i = 0; i < boxes.size(); ++i)
-    {
-        const auto& spec = parameterTable[(size_t) boxParameters[i]];
-        auto& comboBox = boxes[i].comboBox;
-        comboBox.addItemList (choicesOf (spec), 1);
-        addAndMakeVisible (comboBox);
-        boxes[i].attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-            processorRef.parameters, spec.id, comboBox);
-    }
+        setupBox (boxes[i], boxParameters[i]);
 
     for (size_t i = 0; i < knobs.size(); ++i)
-    {
-        const auto& spec = parameterTable[(size_t) knobParameters[i]];
-        setupKnob (knobs[i], spec.id, spec.label);
-    }
+        setupKnob (knobs[i], knobParameters[i]);
 
     for (size_t i = 0; i < boxes.size(); ++i)
         offerMidiLearn (boxes[i].comboBox, boxParameters[i]);
-    for (size_t i = 0; i < knobs.size(); ++i)
-        offerMidiLearn (knobs[i].slider, knobParameters[i]);
+}
+
+void TechnicalPanel::setupBox (Box& box, int parameter)
+{
+    const auto& spec = parameterTable[(size_t) parameter];
+    auto& comboBox = box.comboBox;
+    comboBox.addItemList (choicesOf (spec), 1);
+    addAndMakeVisible (comboBox);
+
+    // The box shows the parameter without telling anyone (a host's change is no edit of the
+    // user's); a choice made in the box is the user's: written as a gesture and recorded.
+    auto* rangedParameter = processorRef.parameters.getParameter (spec.id);
+    box.attachment = std::make_unique<juce::ParameterAttachment> (*rangedParameter, [&comboBox] (float plain)
+    {
+        comboBox.setSelectedItemIndex (juce::roundToInt (plain), juce::dontSendNotification);
+    });
+    comboBox.onChange = [this, &box, parameter, name = juce::String (spec.name)]
+    {
+        const auto index = box.comboBox.getSelectedItemIndex();
+        const auto before = processorRef.editHistory.plainValue (parameter);
+        if (index < 0 || juce::exactlyEqual (before, (float) index))
+            return;
+        box.attachment->setValueAsCompleteGesture ((float) index);
+        processorRef.editHistory.recordValues (name, { { parameter, before, (float) index } });
+    };
+    box.attachment->sendInitialUpdate();
+}
+
+void TechnicalPanel::setBubble (ValueBubble* bubble)
+{
+    for (auto& knob : knobs)
+        knob.slider.setBubble (bubble);
 }
 
 juce::ComboBox* TechnicalPanel::boxFor (int parameter) noexcept
@@ -115,8 +137,10 @@ juce::ComboBox* TechnicalPanel::boxOf (Section section)
     return nullptr;
 }
 
-void TechnicalPanel::setupKnob (Knob& knob, const juce::String& parameterID, const juce::String& name)
+void TechnicalPanel::setupKnob (Knob& knob, int parameter)
 {
+    const auto& spec = parameterTable[(size_t) parameter];
+    const juce::String parameterID (spec.id), name (spec.label);
     knob.slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     knob.slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 60, 14);
     knob.slider.setLookAndFeel (&lookAndFeel);
@@ -130,6 +154,32 @@ void TechnicalPanel::setupKnob (Knob& knob, const juce::String& parameterID, con
     knob.attachment.reset();
     knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
         processorRef.parameters, parameterID, knob.slider);
+
+    // After the attachment, which sets its own: the value box keeps the host's text, takes the
+    // forms a musician types ("2.5k", "5 ms", "-6 dB") and keeps its value for any other text.
+    auto& slider = knob.slider;
+    slider.valueFromTextFunction = [&spec, &slider] (const juce::String& text)
+    {
+        const auto value = gribb::parseValue (spec, text.toStdString());
+        return value.has_value() ? (double) *value : slider.getValue();
+    };
+    slider.describe = [&spec, &slider] { return juce::String (spec.name) + "  " + juce::String (gribb::readableValue (spec, (float) slider.getValue())); };
+    slider.setTitle (spec.name);
+
+    // One undo step per gesture: a drag, a typed value, a reset; wheel and key steps in a run.
+    auto& history = processorRef.editHistory;
+    slider.onDragStart = [this, &history, parameter] { valueBeforeGesture[(size_t) parameter] = history.plainValue (parameter); };
+    slider.onDragEnd = [this, &history, &slider, parameter, &spec]
+    {
+        history.recordValues (spec.name, { { parameter, valueBeforeGesture[(size_t) parameter], history.plainValue (parameter) } },
+                              slider.lastGestureWasStep() ? &slider : nullptr);
+    };
+    slider.onLearnMenu = [this, &slider, parameter]
+    {
+        KnobMenu::show (slider, processorRef.midiLearn, processorRef.editHistory, parameter,
+                        processorRef.parameters.getParameter (parameterTable[(size_t) parameter].id),
+                        [&slider] { slider.showTextBox(); });
+    };
 }
 
 void TechnicalPanel::styleSectionLabel (juce::Label& label, const juce::String& text)

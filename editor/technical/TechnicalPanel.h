@@ -6,16 +6,20 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "editor/KnobSlider.h"
 #include "editor/MidiLearnable.h"
 #include "editor/technical/TechnicalLookAndFeel.h"
 #include "model/ParameterTable.h"
 
 class GribbTazoAudioProcessor;
+class ValueBubble;
 
 /** The "UNDER THE HOOD" page: a knob for each float parameter and a selector box for each choice
     parameter that the parameter table places in a section of the window, bound to the processor's
     parameters through attachments, under the sections' captions on a dark grid. A right click on
-    a knob or a box opens its MIDI-learn menu. */
+    a knob opens its menu (KnobMenu), on a box its MIDI-learn menu. A value box under a knob takes
+    typed values in the forms of model/ValueText.h and refuses other text. What the user changes
+    here (a knob's gesture, a box's choice) enters the processor's undo history. */
 class TechnicalPanel : public juce::Component
 {
 public:
@@ -27,7 +31,7 @@ public:
 
     struct Knob
     {
-        LearnableSlider slider;
+        KnobSlider slider;
         juce::Label label;
         std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
     };
@@ -35,7 +39,7 @@ public:
     struct Box
     {
         LearnableComboBox comboBox;
-        std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;
+        std::unique_ptr<juce::ParameterAttachment> attachment;
     };
 
     static constexpr int numKnobs = gribb::numWindowControls (gribb::ParameterSpec::Kind::floating);
@@ -47,11 +51,16 @@ public:
     /** The selector box of a choice parameter (by its table index), or nullptr where it has none. */
     juce::ComboBox* boxFor (int parameter) noexcept;
     juce::Label& getHeaderLabel() noexcept { return headerLabel; }
+    /** Shows every knob's name and value in the window's bubble. */
+    void setBubble (ValueBubble* bubble);
     /** The captions of the sections that have one, top to bottom, left to right. */
     juce::Label& getSectionLabel (int index) noexcept { return sectionLabels[(size_t) index]; }
 
 private:
-    void setupKnob (Knob& knob, const juce::String& parameterID, const juce::String& name);
+    void setupKnob (Knob& knob, int parameter);
+    void setupBox (Box& box, int parameter);
+    /** The plain value before the knob's gesture, per knob. */
+    std::array<float, gribb::numParameters> valueBeforeGesture {};
     template <typename Control>
     void offerMidiLearn (MidiLearnable<Control>& control, int parameterIndex);
     static void styleSectionLabel (juce::Label& label, const juce::String& text);
