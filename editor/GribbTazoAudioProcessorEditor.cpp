@@ -83,7 +83,6 @@ GribbTazoAudioProcessorEditor::GribbTazoAudioProcessorEditor (GribbTazoAudioProc
                            [this] (int itemId) { itemId == 1 ? undo() : redo(); });
 
     // The bubble lies over both pages; the keyboard's Tab stays among the window's controls.
-    addChildComponent (bubble);
     crushKnob.setBubble (&bubble);
     warpKnob.setBubble (&bubble);
     technicalPanel.setBubble (&bubble);
@@ -472,11 +471,16 @@ void GribbTazoAudioProcessorEditor::showTechnicalPage (bool show)
 {
     showingTechnical = show;
 
-    // The other page's controls are hidden, so that neither the focus nor a key reaches them.
+    // The other page's controls are hidden, so that neither the focus nor a key reaches them; the
+    // program selector stays (covered by the technical page) but takes no focus there.
     for (auto* c : std::initializer_list<juce::Component*> { &chicken, &crushKnob, &warpKnob, &crushLabel,
-                                                             &warpLabel, &titleLabel, &programBox })
+                                                             &warpLabel, &titleLabel })
         c->setVisible (! show);
-    bubble.setVisible (false);
+    programBox.setWantsKeyboardFocus (! show);
+    if (show && programBox.hasKeyboardFocus (true))
+        hoodButton.grabKeyboardFocus();
+    if (auto* control = bubble.getControl())
+        bubble.hideFor (*control);
 
     technicalPanel.setVisible (show);
 

@@ -169,7 +169,7 @@ private:
     double desktopScale = 1.0;
     double zoom = 1.0;
     WindowMenu windowMenu { *this, [this] (const juce::Component& c) { return isBackground (c); } };
-    ValueBubble bubble;
+    ValueBubble bubble { *this };
     juce::Component::SafePointer<juce::AlertWindow> valuePrompt;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GribbTazoAudioProcessorEditor)

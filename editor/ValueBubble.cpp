@@ -1,6 +1,6 @@
 #include "editor/ValueBubble.h"
 
-ValueBubble::ValueBubble()
+ValueBubble::ValueBubble (juce::Component& parentWindow) : window (parentWindow)
 {
     setInterceptsMouseClicks (false, false);
     setWantsKeyboardFocus (false);
@@ -8,6 +8,11 @@ ValueBubble::ValueBubble()
     setColour (backgroundColourId, juce::Colour (0xf0101218));
     setColour (outlineColourId, juce::Colour (0xff35d0ff));
     setAllowedPlacement (above | below);
+}
+
+ValueBubble::~ValueBubble()
+{
+    window.removeChildComponent (this);
 }
 
 void ValueBubble::showFor (juce::Component& newControl, const juce::String& newText)
@@ -18,6 +23,8 @@ void ValueBubble::showFor (juce::Component& newControl, const juce::String& newT
 
     control = &newControl;
     text = newText;
+    if (getParentComponent() != &window)
+        window.addChildComponent (this);
 
     // BubbleComponent::setPosition places the bubble in its parent's space, around the control.
     setPosition (&newControl, 2, 8);
@@ -32,6 +39,7 @@ void ValueBubble::hideFor (const juce::Component& c)
     {
         setVisible (false);
         control = nullptr;
+        window.removeChildComponent (this);
     }
 }
 

@@ -3,13 +3,14 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The bubble that shows a knob's name and value ("Cutoff  6.00 kHz") while the knob is hovered,
-    dragged or moved with the keys. One bubble serves the whole window: it is a child of the
-    window, so that it takes the window's zoom, lies above both pages and never takes a click or
-    a key. */
+    dragged or moved with the keys. One bubble serves the whole window: while it shows it is a
+    child of the window, so that it takes the window's zoom and lies above both pages; it never
+    takes a click or a key, and it leaves the window's children as they were when it hides. */
 class ValueBubble : public juce::BubbleComponent
 {
 public:
-    ValueBubble();
+    explicit ValueBubble (juce::Component& window);
+    ~ValueBubble() override;
 
     /** Shows the text pointing at the control (over it, or under it where the window's top is
         near), or changes the text where it points at the control already. */
@@ -24,6 +25,7 @@ public:
     void paintContent (juce::Graphics& g, int width, int height) override;
 
 private:
+    juce::Component& window;
     juce::Component::SafePointer<juce::Component> control;
     juce::String text;
     juce::Font font { juce::FontOptions (15.0f, juce::Font::bold) };
