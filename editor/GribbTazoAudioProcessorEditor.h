@@ -117,6 +117,8 @@ private:
 
     GribbTazoAudioProcessor& processorRef;
     ArcadeKnobLookAndFeel knobLookAndFeel;
+    /** Before every knob, which tells it when it goes. */
+    ValueBubble bubble { *this };
     RoastingChicken chicken;
     KnobSlider crushKnob;
     KnobSlider warpKnob;
@@ -169,7 +171,6 @@ private:
     double desktopScale = 1.0;
     double zoom = 1.0;
     WindowMenu windowMenu { *this, [this] (const juce::Component& c) { return isBackground (c); } };
-    ValueBubble bubble { *this };
     juce::Component::SafePointer<juce::AlertWindow> valuePrompt;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GribbTazoAudioProcessorEditor)
