@@ -87,6 +87,12 @@ GribbTazoAudioProcessorEditor::GribbTazoAudioProcessorEditor (GribbTazoAudioProc
     warpKnob.setBubble (&bubble);
     technicalPanel.setBubble (&bubble);
     setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+    // Tab's order: the selector, the page button, then the page's own controls.
+    programBox.setExplicitFocusOrder (1);
+    hoodButton.setExplicitFocusOrder (2);
+    technicalPanel.setExplicitFocusOrder (3);
+    crushKnob.setExplicitFocusOrder (4);
+    warpKnob.setExplicitFocusOrder (5);
     juce::Desktop::getInstance().addFocusChangeListener (this);
     addMouseListener (this, true);
     chosenZoom = gribb::windowSettings::loadChosenZoom();

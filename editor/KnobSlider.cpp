@@ -48,7 +48,12 @@ void KnobSlider::stepBy (double delta)
 void KnobSlider::mouseDown (const juce::MouseEvent& e)
 {
     if (e.mods.isPopupMenu() || ! isEnabled())
+    {
+        // The menu shows instead of the bubble.
+        if (bubble != nullptr && e.mods.isPopupMenu())
+            bubble->hideFor (*this);
         return LearnableSlider::mouseDown (e);
+    }
 
     if (e.mods.isAltDown() || e.mods.isCtrlDown())
     {
@@ -145,6 +150,11 @@ bool KnobSlider::keyPressed (const juce::KeyPress& key)
         delta = pageStep * fine;
     else if (code == juce::KeyPress::pageDownKey)
         delta = -pageStep * fine;
+    else if (code == juce::KeyPress::returnKey && ! mods.isShiftDown() && getTextBoxPosition() != NoTextBox)
+    {
+        showTextBox();
+        return true;
+    }
     else if (code == juce::KeyPress::homeKey)
         delta = -1.0;
     else if (code == juce::KeyPress::endKey)
@@ -171,14 +181,44 @@ void KnobSlider::valueChanged()
         bubble->showFor (*this, describe());
 }
 
+void KnobSlider::lookAndFeelChanged()
+{
+    LearnableSlider::lookAndFeelChanged();
+    keepValueBoxOutOfTabOrder();
+}
+
+void KnobSlider::enablementChanged()
+{
+    LearnableSlider::enablementChanged();
+    keepValueBoxOutOfTabOrder();
+}
+
+void KnobSlider::keepValueBoxOutOfTabOrder()
+{
+    for (auto* child : getChildren())
+        if (auto* box = dynamic_cast<juce::Label*> (child))
+            box->setWantsKeyboardFocus (false);
+}
+
 void KnobSlider::showBubble()
 {
     if (bubble != nullptr && describe != nullptr && isShowing())
+    {
         bubble->showFor (*this, describe());
+        startTimer (100);
+    }
 }
 
 void KnobSlider::hideBubbleUnlessInUse()
 {
-    if (bubble != nullptr && ! dragging && ! keyed && ! (hovering && isMouseOver (true)))
+    const bool pointerOver = isShowing() && getLocalBounds().contains (getMouseXYRelative());
+    if (bubble != nullptr && ! dragging && ! keyed && ! pointerOver)
         bubble->hideFor (*this);
+}
+
+void KnobSlider::timerCallback()
+{
+    hideBubbleUnlessInUse();
+    if (bubble == nullptr || bubble->getControl() != this)
+        stopTimer();
 }

@@ -12,11 +12,13 @@ class ValueBubble;
       - the wheel turns it by a hundredth of its travel a notch, with Shift a thousandth;
       - a double click, an Alt-click or a Ctrl-click sets it to its default;
       - with the keyboard focus: the arrow keys move it by a hundredth, Page Up and Page Down by a
-        tenth, Shift a tenth of those; Home and End take it to its ends;
+        tenth, Shift a tenth of those; Home and End take it to its ends; Return opens its value
+        box for typing, where it has one (the box is no stop of the Tab key of its own);
       - while hovered, dragged or moved with the keys, the window's bubble shows `describe()`.
     A right click opens its menu (MidiLearnable). Every change made here is one change gesture
     (onDragStart / onDragEnd), as a drag is; `lastGestureWasStep` tells a wheel or key step. */
-class KnobSlider : public LearnableSlider
+class KnobSlider : public LearnableSlider,
+                   private juce::Timer
 {
 public:
     KnobSlider();
@@ -53,10 +55,17 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     void focusLost (FocusChangeType cause) override;
     void valueChanged() override;
+    void lookAndFeelChanged() override;
+    void enablementChanged() override;
 
 private:
     void showBubble();
+    /** The value box (a Label the slider makes anew with each look) takes no Tab stop. */
+    void keepValueBoxOutOfTabOrder();
     void hideBubbleUnlessInUse();
+    /** While the bubble shows for this knob: it goes once the pointer has left, also where a
+        pointer's exit was not reported (the pointer is asked where it is). */
+    void timerCallback() override;
 
     ValueBubble* bubble = nullptr;
     bool dragging = false, hovering = false, keyed = false, stepping = false;

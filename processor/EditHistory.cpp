@@ -159,7 +159,7 @@ float EditHistory::plainValue (int parameter) const
     return processor.parameters.getRawParameterValue (parameterTable[(size_t) parameter].id)->load();
 }
 
-SoundSnapshot EditHistory::snapshot() const
+SoundSnapshot EditHistory::snapshot()
 {
     SoundSnapshot sound;
     for (int p = 0; p < numParameters; ++p)
@@ -167,6 +167,7 @@ SoundSnapshot EditHistory::snapshot() const
     sound.program = processor.getCurrentProgram();
     sound.preset = processor.getLoadedUserPreset();
     sound.macroKnobs = macroKnobs;
+    sound.chosen = processor.chosenSoundValues();
     return sound;
 }
 
@@ -198,6 +199,7 @@ void EditHistory::restore (const SoundSnapshot& sound)
     for (int m = 0; m < numMacros; ++m)
         moveMacroKnob ((Macro) m, sound.macroKnobs[(size_t) m]);
     processor.restoreProgramChoice (sound.program, sound.preset);
+    processor.setChosenSoundValues (sound.chosen);
 }
 
 void EditHistory::restore (const BindingSet& set)

@@ -31,6 +31,7 @@ struct SoundSnapshot
     int program = 0;
     juce::File preset;
     std::array<float, numMacros> macroKnobs {};
+    ParameterValues chosen {}; // the values the program or preset put there, for the edited mark
 };
 
 /** Every controller binding, by learn target. */
@@ -92,7 +93,7 @@ public:
     void clear() { manager.clearUndoHistory(); }
 
     /** The sound as it is now, for recordSound. */
-    SoundSnapshot snapshot() const;
+    SoundSnapshot snapshot();
     BindingSet bindings() const;
     float plainValue (int parameter) const;
 

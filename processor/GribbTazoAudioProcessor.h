@@ -82,7 +82,7 @@ public:
     {
         loadedUserPresetFile = file;
         loadedUserPresetChoice = programChoices.load();
-        loadedUserPresetValues = readRawValues();
+        markSoundChosen();
     }
     void forgetLoadedUserPreset() noexcept { programChoices.fetch_add (1); }
 
@@ -90,9 +90,13 @@ public:
         returns to, and tells the host of the program; the values are written by the caller.
         Message thread. */
     void restoreProgramChoice (int program, const juce::File& preset);
-    /** Whether the sound differs from the program or user preset last chosen, loaded or saved:
-        a parameter the program sets (or any, for a user preset) is not where it put it. */
-    bool isSoundEdited() const;
+    /** Whether the sound differs from the sound as it was when a program or user preset was last
+        chosen, loaded or saved, a state restored or the instance made: some parameter is not
+        where that put it. Message thread. */
+    bool isSoundEdited();
+    /** The parameters' plain values at that choice, and setting them back (an undo). */
+    gribb::ParameterValues chosenSoundValues();
+    void setChosenSoundValues (const gribb::ParameterValues& values);
 
     /** What the user did in the window, to undo and redo (processor/EditHistory.h). */
     gribb::EditHistory editHistory { *this };
@@ -101,7 +105,16 @@ private:
     juce::File loadedUserPresetFile;
     int loadedUserPresetChoice = -1;
     std::atomic<int> programChoices { 0 }; // counts the programs and states that replace a preset
-    gribb::ParameterValues loadedUserPresetValues {}; // as the preset was loaded or saved
+    /** Counts the sounds chosen, from any thread; the message thread takes the values of the
+        latest (chosenValues) at the choice or, for a host's choice, when it next looks. */
+    std::atomic<juce::uint32> soundChoices { 0 };
+    gribb::ParameterValues chosenValues {};
+    juce::uint32 chosenValuesAt = 0;
+    void markSoundChosen()
+    {
+        chosenValuesAt = soundChoices.fetch_add (1) + 1;
+        chosenValues = readRawValues();
+    }
 
     std::array<std::atomic<float>*, gribb::numParameters> rawValues {};
 

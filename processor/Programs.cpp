@@ -56,6 +56,7 @@ void GribbTazoAudioProcessor::selectProgram (int index)
     currentProgram = clampedProgram (index);
     forgetLoadedUserPreset();
     applyProgram (currentProgram);
+    markSoundChosen();
 
     // A program chosen in the plug-in's own window must show in the host's program display too.
     updateHostDisplay (ChangeDetails().withProgramChanged (true));
@@ -102,6 +103,7 @@ void GribbTazoAudioProcessor::setCurrentProgram (int index)
         registered = listeners;
     }
     gribb::quirks::writeHostChosenProgram (*this, registered, [this] { applyProgram (currentProgram); });
+    soundChoices.fetch_add (1);
 
     // Other listeners (hosts of the other formats) hear of the program as before.
     updateHostDisplay (ChangeDetails().withProgramChanged (true));
@@ -117,25 +119,35 @@ void GribbTazoAudioProcessor::restoreProgramChoice (int program, const juce::Fil
     updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
 
-bool GribbTazoAudioProcessor::isSoundEdited() const
+bool GribbTazoAudioProcessor::isSoundEdited()
 {
     const auto now = readRawValues();
-    const bool preset = getLoadedUserPreset() != juce::File();
-    const auto program = currentProgram.load();
+    if (chosenValuesAt != soundChoices.load())
+    {
+        // A program the host chose or a state it restored: that sound, as it is now, is the one chosen.
+        chosenValuesAt = soundChoices.load();
+        chosenValues = now;
+        return false;
+    }
 
     for (int p = 0; p < gribb::numParameters; ++p)
     {
-        const auto index = static_cast<gribb::ParamIndex> (p);
-        const auto chosen = preset ? std::optional<float> (loadedUserPresetValues[(size_t) p])
-                                   : gribb::factoryProgramValue (program, index);
-        if (! chosen.has_value())
-            continue;
-
-        // Compared where the host sees them, 0..1, so that a value snapped to the parameter's
-        // interval is the value the program wrote.
+        // Compared where the host sees them, 0..1, as the parameters keep them.
         const auto& range = parameters.getParameterRange (gribb::parameterTable[(size_t) p].id);
-        if (std::abs (range.convertTo0to1 (now[(size_t) p]) - range.convertTo0to1 (*chosen)) > 1.0e-5f)
+        if (std::abs (range.convertTo0to1 (now[(size_t) p]) - range.convertTo0to1 (chosenValues[(size_t) p])) > 1.0e-6f)
             return true;
     }
     return false;
+}
+
+gribb::ParameterValues GribbTazoAudioProcessor::chosenSoundValues()
+{
+    isSoundEdited(); // takes a host's choice in first
+    return chosenValues;
+}
+
+void GribbTazoAudioProcessor::setChosenSoundValues (const gribb::ParameterValues& values)
+{
+    chosenValues = values;
+    chosenValuesAt = soundChoices.load();
 }

@@ -38,4 +38,5 @@ void GribbTazoAudioProcessor::setStateInformation (const void* data, int sizeInB
     midiLearn.restoreFromState (tree);
     pitchAndTuning.restoreFromState (tree);
     parameters.replaceState (tree);
+    soundChoices.fetch_add (1);
 }

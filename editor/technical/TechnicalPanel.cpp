@@ -78,6 +78,16 @@ TechnicalPanel::TechnicalPanel (GribbTazoAudioProcessor& p)
 
     for (size_t i = 0; i < boxes.size(); ++i)
         offerMidiLearn (boxes[i].comboBox, boxParameters[i]);
+
+    // Tab goes through the sections top to bottom, each section's box before its knobs.
+    int order = 1;
+    for (const auto& section : windowSections)
+    {
+        if (auto* sectionBox = boxOf (section.section))
+            sectionBox->setExplicitFocusOrder (order++);
+        for (auto* sectionKnob : knobsOf (section.section))
+            sectionKnob->slider.setExplicitFocusOrder (order++);
+    }
 }
 
 void TechnicalPanel::setupBox (Box& box, int parameter)
