@@ -184,20 +184,32 @@ void KnobSlider::valueChanged()
 void KnobSlider::lookAndFeelChanged()
 {
     LearnableSlider::lookAndFeelChanged();
-    keepValueBoxOutOfTabOrder();
+    setUpValueBox();
 }
 
 void KnobSlider::enablementChanged()
 {
     LearnableSlider::enablementChanged();
-    keepValueBoxOutOfTabOrder();
+    setUpValueBox();
 }
 
-void KnobSlider::keepValueBoxOutOfTabOrder()
+void KnobSlider::setUpValueBox()
 {
     for (auto* child : getChildren())
         if (auto* box = dynamic_cast<juce::Label*> (child))
+        {
             box->setWantsKeyboardFocus (false);
+            // The typing field fills the box with its text where the box draws it: JUCE's field
+            // keeps a border and a top indent that push the digits below a low box's bottom.
+            box->onEditorShow = [box]
+            {
+                if (auto* field = box->getCurrentTextEditor())
+                {
+                    field->setBorder ({});
+                    field->setIndents (field->getLeftIndent(), 0);
+                }
+            };
+        }
 }
 
 void KnobSlider::showBubble()

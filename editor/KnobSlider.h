@@ -60,8 +60,9 @@ public:
 
 private:
     void showBubble();
-    /** The value box (a Label the slider makes anew with each look) takes no Tab stop. */
-    void keepValueBoxOutOfTabOrder();
+    /** The value box (a Label the slider makes anew with each look): no Tab stop of its own, and
+        a typing field that shows whole digits in a box of any height the font fits. */
+    void setUpValueBox();
     void hideBubbleUnlessInUse();
     /** While the bubble shows for this knob: it goes once the pointer has left, also where a
         pointer's exit was not reported (the pointer is asked where it is). */

@@ -27,7 +27,7 @@ void ValueBubble::showFor (juce::Component& newControl, const juce::String& newT
         window.addChildComponent (this);
 
     // BubbleComponent::setPosition places the bubble in its parent's space, around the control.
-    setPosition (&newControl, 2, 8);
+    setPosition (&newControl, 14, 8);
     toFront (false);
     setVisible (true);
     repaint();

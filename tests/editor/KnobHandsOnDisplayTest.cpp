@@ -69,6 +69,16 @@ void altClick (juce::Component& window, juce::Component& part)
                             juce::MouseInputSource::defaultOrientation, now + 20);
 }
 
+/** Whether an image shows white (the bubble's text). */
+bool showsWhite (const juce::Image& image)
+{
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (const auto c = image.getPixelAt (x, y); c.getRed() > 240 && c.getGreen() > 240 && c.getBlue() > 240)
+                return true;
+    return false;
+}
+
 /** Waits until the value is where it should be (within a tenth of the knob's interval). */
 bool waitForValue (juce::Slider& knob, double expected, const std::string& what)
 {
@@ -292,6 +302,50 @@ TEST (KnobHandsOnDisplay, TypedValuesTakeUnitsAndTextThatIsNoValueChangesNothing
     }
 }
 
+TEST (KnobHandsOnDisplay, AValueBoxShowsWholeDigitsWhileTypedIntoAtEveryZoom)
+{
+    WindowOnDesktop window;
+    auto& editor = window.editor;
+    editor.showTechnicalPage (true);
+    auto& knob = editor.getTechnicalPanel().getKnob (8).slider;
+    juce::Label* box = nullptr;
+    for (auto* child : knob.getChildren())
+        if ((box = dynamic_cast<juce::Label*> (child)) != nullptr)
+            break;
+    ASSERT_NE (box, nullptr);
+
+    for (const int percent : { 100, 150 })
+    {
+        SCOPED_TRACE (percent);
+        editor.chooseZoom (percent);
+        ASSERT_TRUE (pumpUntil ([&] { return window.screenArea().getWidth() == 980 * percent / 100; }, "the window at the zoom"));
+        // Opened as Return on the knob opens it (the display's focus comes and goes with the
+        // window manager; the field's geometry is what is checked).
+        knob.grabKeyboardFocus();
+        ASSERT_TRUE (gribb::test::pressKeys ({ "Return" }));
+        if (box->getCurrentTextEditor() == nullptr)
+            knob.showTextBox();
+        ASSERT_TRUE (pumpUntil ([&] { return box->getCurrentTextEditor() != nullptr; }, "the value box to open for typing"));
+        auto* text = box->getCurrentTextEditor();
+        // Digits stand on the baseline: the field shows them whole where the font's ascent, below
+        // the field's border and indent, fits its height.
+        const auto font = text->getFont();
+        EXPECT_LE ((float) (text->getBorder().getTop() + text->getTopIndent()) + font.getAscent(), (float) text->getHeight())
+            << "the field cuts the digits' bottoms off";
+        const auto area = window.screenArea();
+        const auto boxArea = (editor.getLocalArea (box, box->getLocalBounds()).toFloat().transformedBy (editor.getTransform()))
+                                 .getSmallestIntegerContainer().expanded (6) + area.getPosition();
+        EXPECT_TRUE (pumpUntil ([&] { return gribb::test::showsDrawing (boxArea); }, "the box on the screen"));
+        gribb::test::screenshotFolder().createDirectory();
+        juce::FileOutputStream out (gribb::test::screenshotFolder().getChildFile ("value-box-" + juce::String (percent) + ".png"));
+        out.setPosition (0);
+        out.truncate();
+        juce::PNGImageFormat().writeImageToStream (gribb::test::grabScreen (boxArea), out);
+        EXPECT_TRUE (gribb::test::pressKeys ({ "Escape" }));
+        ASSERT_TRUE (pumpUntil ([&] { return box->getCurrentTextEditor() == nullptr; }, "the value box to close"));
+    }
+}
+
 TEST (KnobHandsOnDisplay, TabStaysOnTheShownPageAndTheFocusIsMarked)
 {
     WindowOnDesktop window;
@@ -363,9 +417,10 @@ TEST (KnobHandsOnDisplay, TheBubbleShowsNameAndValueAndTheMenuOffersDefaultValue
         EXPECT_FALSE (bubble.getBounds().contains (editor.getLocalPoint (&knob, knob.getLocalBounds().getCentre())));
         if (c.picture != nullptr)
         {
-            ASSERT_TRUE (gribb::test::pumpUntilHandled ("the bubble to be drawn"));
+            // On the screen: its white text shows where the page has none.
             const auto area = window.screenArea();
-            EXPECT_TRUE (pumpUntil ([&] { return gribb::test::showsDrawing (bubble.getBounds() + area.getPosition()); }, "the bubble on the screen"));
+            EXPECT_TRUE (pumpUntil ([&] { return showsWhite (gribb::test::grabScreen (bubble.getBounds() + area.getPosition())); },
+                                    "the bubble on the screen"));
             gribb::test::screenshotFolder().createDirectory();
             juce::FileOutputStream out (gribb::test::screenshotFolder().getChildFile (c.picture));
             out.setPosition (0);
