@@ -143,14 +143,14 @@ void GribbTazoAudioProcessorEditor::setupMacroKnob (KnobSlider& slider, juce::La
         gesture.targets.clear();
         gribb::forEachMacroTarget (macro, 0.0f, [this, &gesture] (gribb::ParamIndex p, float)
         {
-            gesture.targets.push_back ({ p, processorRef.editHistory.plainValue (p), 0.0f });
+            gesture.targets.push_back ({ p, processorRef.editHistory.hostValue (p), 0.0f });
         });
     };
     slider.onDragEnd = [this, &slider, macro]
     {
         auto& gesture = macroGestures[(size_t) macro];
         for (auto& change : gesture.targets)
-            change.after = processorRef.editHistory.plainValue (change.parameter);
+            change.after = processorRef.editHistory.hostValue (change.parameter);
         processorRef.editHistory.recordMacro (macro, gesture.position, (float) slider.getValue(), gesture.targets,
                                               slider.lastGestureWasStep() ? &slider : nullptr);
     };

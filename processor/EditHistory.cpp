@@ -154,16 +154,16 @@ bool EditHistory::redo()
     return manager.redo();
 }
 
-float EditHistory::plainValue (int parameter) const
+float EditHistory::hostValue (int parameter) const
 {
-    return processor.parameters.getRawParameterValue (parameterTable[(size_t) parameter].id)->load();
+    return processor.parameters.getParameter (parameterTable[(size_t) parameter].id)->getValue();
 }
 
 SoundSnapshot EditHistory::snapshot()
 {
     SoundSnapshot sound;
     for (int p = 0; p < numParameters; ++p)
-        sound.values[(size_t) p] = plainValue (p);
+        sound.values[(size_t) p] = hostValue (p);
     sound.program = processor.getCurrentProgram();
     sound.preset = processor.getLoadedUserPreset();
     sound.macroKnobs = macroKnobs;
@@ -179,10 +179,9 @@ BindingSet EditHistory::bindings() const
     return set;
 }
 
-void EditHistory::writeValue (int parameter, float plain)
+void EditHistory::writeValue (int parameter, float normalised)
 {
     auto* p = processor.parameters.getParameter (parameterTable[(size_t) parameter].id);
-    const auto normalised = p->convertTo0to1 (plain);
     if (juce::exactlyEqual (p->getValue(), normalised))
         return;
 

@@ -16,14 +16,15 @@ class GribbTazoAudioProcessor;
 
 namespace gribb
 {
-/** One parameter's plain value before and after an edit. */
+/** One parameter's value before and after an edit, as the host sees it (0..1): written back as
+    it was, bit for bit. */
 struct ValueChange
 {
     int parameter;
     float before, after;
 };
 
-/** What a program or preset choice replaces: every parameter's plain value, the program index,
+/** What a program or preset choice replaces: every parameter's value (0..1), the program index,
     the loaded user preset file and the macro knobs' positions. */
 struct SoundSnapshot
 {
@@ -95,7 +96,8 @@ public:
     /** The sound as it is now, for recordSound. */
     SoundSnapshot snapshot();
     BindingSet bindings() const;
-    float plainValue (int parameter) const;
+    /** A parameter's value as the host sees it (0..1). */
+    float hostValue (int parameter) const;
 
     /** Where the window's macro knobs stand: the window sets them as they move and follows
         them when an undo moves them (each such move counts one in macroKnobMoves). */
@@ -104,7 +106,7 @@ public:
     juce::uint32 macroKnobMoves() const noexcept { return macroKnobMoveCount; }
 
     // The actions' writes, public for them.
-    void writeValue (int parameter, float plain);
+    void writeValue (int parameter, float hostValue);
     void restore (const SoundSnapshot& sound);
     void restore (const BindingSet& set);
     void moveMacroKnob (Macro m, float position);

@@ -106,12 +106,13 @@ void TechnicalPanel::setupBox (Box& box, int parameter)
     });
     comboBox.onChange = [this, &box, parameter, name = juce::String (spec.name)]
     {
+        auto& history = processorRef.editHistory;
         const auto index = box.comboBox.getSelectedItemIndex();
-        const auto before = processorRef.editHistory.plainValue (parameter);
-        if (index < 0 || juce::exactlyEqual (before, (float) index))
+        const auto before = history.hostValue (parameter);
+        if (index < 0)
             return;
         box.attachment->setValueAsCompleteGesture ((float) index);
-        processorRef.editHistory.recordValues (name, { { parameter, before, (float) index } });
+        history.recordValues (name, { { parameter, before, history.hostValue (parameter) } });
     };
     box.attachment->sendInitialUpdate();
 }
@@ -178,10 +179,10 @@ void TechnicalPanel::setupKnob (Knob& knob, int parameter)
 
     // One undo step per gesture: a drag, a typed value, a reset; wheel and key steps in a run.
     auto& history = processorRef.editHistory;
-    slider.onDragStart = [this, &history, parameter] { valueBeforeGesture[(size_t) parameter] = history.plainValue (parameter); };
+    slider.onDragStart = [this, &history, parameter] { valueBeforeGesture[(size_t) parameter] = history.hostValue (parameter); };
     slider.onDragEnd = [this, &history, &slider, parameter, &spec]
     {
-        history.recordValues (spec.name, { { parameter, valueBeforeGesture[(size_t) parameter], history.plainValue (parameter) } },
+        history.recordValues (spec.name, { { parameter, valueBeforeGesture[(size_t) parameter], history.hostValue (parameter) } },
                               slider.lastGestureWasStep() ? &slider : nullptr);
     };
     slider.onLearnMenu = [this, &slider, parameter]

@@ -59,7 +59,7 @@ public:
 private:
     void setupKnob (Knob& knob, int parameter);
     void setupBox (Box& box, int parameter);
-    /** The plain value before the knob's gesture, per knob. */
+    /** The parameter's value (0..1) before the knob's gesture, per parameter. */
     std::array<float, gribb::numParameters> valueBeforeGesture {};
     template <typename Control>
     void offerMidiLearn (MidiLearnable<Control>& control, int parameterIndex);
