@@ -19,7 +19,23 @@ void setPlain (GribbTazoAudioProcessor& processor, const char* id, float value)
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
-void runCase (benchmark::State& state, int numNotes, Settings settings, int program = -1)
+/** A host playing at 128 bpm: a fresh song position every block, as a VST3 host reports it. */
+struct PlayingHost final : juce::AudioPlayHead
+{
+    juce::int64 sample = 0;
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setIsPlaying (true);
+        info.setBpm (128.0);
+        info.setTimeInSamples (sample);
+        info.setPpqPosition ((double) sample / sampleRate * 128.0 / 60.0);
+        return info;
+    }
+};
+
+/** `lfoSync` (a note value or off) with a host playing; none: no play head, as before the LFO could lock. */
+void runCase (benchmark::State& state, int numNotes, Settings settings, int program = -1, const char* lfoSync = nullptr)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
     GribbTazoAudioProcessor processor;
@@ -27,6 +43,14 @@ void runCase (benchmark::State& state, int numNotes, Settings settings, int prog
         processor.setCurrentProgram (program);
     for (const auto& [id, value] : settings)
         setPlain (processor, id, value);
+    PlayingHost host;
+    if (lfoSync != nullptr)
+    {
+        gribb::SoundSettings sound;
+        sound.lfoSync = gribb::lfoSyncIndexOf (lfoSync);
+        processor.soundSettings.set (sound);
+        processor.setPlayHead (&host);
+    }
 
     processor.prepareToPlay (sampleRate, blockSize);
     juce::AudioBuffer<float> buffer (2, blockSize);
@@ -41,6 +65,7 @@ void runCase (benchmark::State& state, int numNotes, Settings settings, int prog
 
     for (auto _ : state)
     {
+        host.sample += blockSize;
         processor.processBlock (buffer, none);
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
         benchmark::ClobberMemory();
@@ -62,6 +87,10 @@ void heavySixteenNotes (benchmark::State& s)    { runCase (s, 16, heavy); }
 void program20SixteenNotes (benchmark::State& s) { runCase (s, 16, {}, 19); } // "20. Motherboard Melt"
 void oversamplingOff (benchmark::State& s)      { runCase (s, 16, { { "oversample", 0.0f } }); }
 void oversampling4x (benchmark::State& s)       { runCase (s, 16, { { "oversample", 2.0f } }); }
+// The LFO on the cutoff and FM, free at its Rate and locked to the host's song position.
+const Settings lfoOn { { "lfoToFm", 0.5f }, { "lfoToCutoff", 0.5f }, { "lfoShape", 1.0f } };
+void lfoFreeSixteenNotes (benchmark::State& s)   { runCase (s, 16, lfoOn, -1, "off"); }
+void lfoLockedSixteenNotes (benchmark::State& s) { runCase (s, 16, lfoOn, -1, "1/8d"); }
 } // namespace
 
 BENCHMARK (idle)->Unit (benchmark::kMicrosecond);
@@ -71,5 +100,7 @@ BENCHMARK (heavySixteenNotes)->Unit (benchmark::kMicrosecond);
 BENCHMARK (program20SixteenNotes)->Unit (benchmark::kMicrosecond);
 BENCHMARK (oversamplingOff)->Unit (benchmark::kMicrosecond);
 BENCHMARK (oversampling4x)->Unit (benchmark::kMicrosecond);
+BENCHMARK (lfoFreeSixteenNotes)->Unit (benchmark::kMicrosecond);
+BENCHMARK (lfoLockedSixteenNotes)->Unit (benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -108,6 +108,7 @@ void GribbEngine::prepare (double newSampleRate, int maxBlockSize)
     filterDrive.prepare (sampleRate, juce::jmax (1, maxBlockSize));
     degradation.prepare (sampleRate);
     lfo.prepare (sampleRate);
+    songClock.prepare (sampleRate);
     output.prepare();
 }
 
@@ -149,8 +150,20 @@ bool GribbEngine::isSilentBeforeDegradation (const juce::MidiBuffer& midi, bool 
     return voicesAreSilent (midi) && filterDrive.isSilent (oversample);
 }
 
+float GribbEngine::stepLfo (const EngineParameters& p, int numSamples) noexcept
+{
+    if (soundSettings.lfoSync <= 0 || soundSettings.lfoSync >= (int) lfoSyncTable.size())
+        return lfo.step (p.lfoRate, p.lfoShape, numSamples);
+
+    // One cycle lasts the note value: its phase is 0 at every multiple of it from the song's start.
+    const double beats = lfoSyncTable[(size_t) soundSettings.lfoSync].beats;
+    if (songClock.followsSong())
+        return lfo.stepLocked (p.lfoShape, songClock.blockStart() / beats, songClock.blockEnd() / beats);
+    return lfo.stepAtRate (songClock.bpm() / 60.0 / beats, p.lfoShape, numSamples);
+}
+
 float GribbEngine::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi,
-                            const EngineParameters& p) noexcept
+                            const EngineParameters& p, const TransportReport& transport) noexcept
 {
     juce::ScopedNoDenormals noDenormals;
     const int numSamples = buffer.getNumSamples();
@@ -160,8 +173,9 @@ float GribbEngine::process (juce::AudioBuffer<float>& buffer, const juce::MidiBu
     takeSoundSettings();
     synth.notePitch.tuning = zoneSynth.notePitch.tuning = tunings.acquire();
 
-    // The LFO runs on in every block, sounding or not.
-    const float lfoValue = lfo.step (p.lfoRate, p.lfoShape, numSamples);
+    // The song clock and the LFO run on in every block, sounding or not.
+    songClock.process (transport, numSamples);
+    const float lfoValue = stepLfo (p, numSamples);
     const float fmOffset = lfoFmOffset (lfoValue, p.lfoToFm);
 
     const bool zonesRender = pitchSetup.followMpe || zoneVoicesSound();

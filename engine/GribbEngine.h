@@ -13,6 +13,7 @@
 #include "engine/OutputStage.h"
 #include "engine/PitchSetupExchange.h"
 #include "engine/Polyphony.h"
+#include "engine/SongClock.h"
 #include "model/SoundSettings.h"
 #include "tuning/TuningExchange.h"
 
@@ -42,8 +43,11 @@ public:
     void stopPlayback() noexcept;
 
     /** Renders one block into the buffer (its previous content is discarded) from the block's MIDI
-        and parameter values, and returns the block's roast value, 0..1. */
-    float process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, const EngineParameters& parameters) noexcept;
+        and parameter values, and returns the block's roast value, 0..1. The host's transport
+        report for the block (none by default) gives the tempo and song position the LFO locks to
+        while its tempo lock is on. */
+    float process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, const EngineParameters& parameters,
+                   const TransportReport& transport = {}) noexcept;
 
     /** True when a block with this MIDI and oversampling choice can make no sound before the
         degradation: no MIDI event in it, no voice sounding, and the filter and oversampler states
@@ -75,6 +79,8 @@ public:
     GribbVoice& voice (int index) noexcept { return *voices[(size_t) index]; }
     GribbVoice& zoneVoice (int index) noexcept { return *zoneVoices[(size_t) index]; }
     Lfo lfo;
+    /** The song's tempo and position, from the hosts' reports, for the LFO's tempo lock. */
+    SongClock songClock;
 
 private:
     std::array<GribbVoice*, polyphony> voices {}; // the synthesiser's voices, owned by it
@@ -91,6 +97,8 @@ private:
     std::atomic<int> lfoSyncSetting { 0 };
     SoundSettings soundSettings; // audio thread: what the block plays with
     void takeSoundSettings() noexcept;
+    /** The block's LFO value: at the Rate knob's hertz, or locked to the song's tempo and position. */
+    float stepLfo (const EngineParameters& p, int numSamples) noexcept;
 
     PitchSetupExchange pitchSetups;
     PitchSetup pitchSetup; // audio thread: what it plays with

@@ -7,7 +7,9 @@
 namespace gribb
 {
 /** The global block-rate LFO. It is evaluated once per block at the phase where the block starts
-    and then advanced by the block's duration, so all samples of a block share one value. */
+    and then advanced by the block's duration, so all samples of a block share one value. It runs
+    at its Rate in hertz (step), at a rate given by the song's tempo (stepAtRate), or with its
+    phase taken from the song's position (stepLocked). */
 struct Lfo
 {
     static constexpr int sineShape = 0, triangleShape = 1, squareShape = 2, randomShape = 3;
@@ -24,6 +26,7 @@ struct Lfo
     {
         sampleRate = newSampleRate;
         phase = 0.0f;
+        heldCycle = 0.0;
         drawRandom();
     }
 
@@ -53,7 +56,61 @@ struct Lfo
         const float increment = hostRate > 0.0f ? (rate / hostRate) * (float) juce::jmax (0, numSamples) : 0.0f;
 
         const float value = valueAt (shape, phase, heldRandom);
+        advance (increment);
+        return value;
+    }
 
+    /** One block at a rate given in cycles per second (a note value at the song's tempo, free of
+        the Rate knob's range): as step(), from where the phase is. */
+    float stepAtRate (double cyclesPerSecond, float shapeParameter, int numSamples) noexcept
+    {
+        shape = (int) shapeParameter;
+        const double increment = sampleRate > 0.0 && std::isfinite (cyclesPerSecond) && cyclesPerSecond > 0.0
+                                     ? cyclesPerSecond / sampleRate * (double) juce::jmax (0, numSamples)
+                                     : 0.0;
+        const float value = valueAt (shape, phase, heldRandom);
+        advance (increment < 1.0e9 ? (float) increment : 1.0e9f);
+        return value;
+    }
+
+    /** One block locked to the song: `startCycles` and `endCycles` are the song's position at the
+        block's start and end counted in LFO cycles from the song's start. Plays the value at the
+        start's phase (its fraction) and leaves the phase at the end's, where a block at a rate
+        goes on from. The random shape draws a new value whenever the position is in a cycle other
+        than the one its value was drawn for: after a jump, and when a cycle is entered. */
+    float stepLocked (float shapeParameter, double startCycles, double endCycles) noexcept
+    {
+        shape = (int) shapeParameter;
+        enterCycle (startCycles);
+        phase = phaseOf (startCycles);
+        const float value = valueAt (shape, phase, heldRandom);
+        enterCycle (endCycles);
+        phase = phaseOf (endCycles);
+        return value;
+    }
+
+    /** Far beyond any real block (40 Hz for a block of over half an hour at 44.1 kHz). */
+    static constexpr int maxDrawsPerBlock = 1 << 16;
+
+    void drawRandom() noexcept { heldRandom = 2.0f * random.nextFloat() - 1.0f; }
+
+    /** The fraction of a position in cycles, 0 <= phase < 1 (also for positions before the song's
+        start); a position that is not finite gives 0. */
+    static float phaseOf (double cycles) noexcept
+    {
+        if (! std::isfinite (cycles))
+            return 0.0f;
+        const auto p = (float) (cycles - std::floor (cycles));
+        return p < 1.0f ? p : 0.0f; // a fraction just below 1 may round up to 1 as a float
+    }
+
+private:
+    /** The whole cycle of the song the held random value was drawn for (while locked). */
+    double heldCycle = 0.0;
+
+    /** Moves the phase on by `increment` cycles; every completed cycle draws a new random value. */
+    void advance (float increment) noexcept
+    {
         phase = increment + phase;
         if (phase >= 1.0f)
         {
@@ -65,13 +122,17 @@ struct Lfo
             for (int i = 0; i < draws; ++i)
                 drawRandom();
         }
-        return value;
     }
 
-    /** Far beyond any real block (40 Hz for a block of over half an hour at 44.1 kHz). */
-    static constexpr int maxDrawsPerBlock = 1 << 16;
-
-    void drawRandom() noexcept { heldRandom = 2.0f * random.nextFloat() - 1.0f; }
+    void enterCycle (double cycles) noexcept
+    {
+        const double whole = std::isfinite (cycles) ? std::floor (cycles) : 0.0;
+        if (whole < heldCycle || whole > heldCycle)
+        {
+            drawRandom();
+            heldCycle = whole;
+        }
+    }
 };
 
 /** The voices' FM-index offset: the LFO made unipolar and scaled so lfoToFm 1 adds up to 12. */

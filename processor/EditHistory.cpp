@@ -167,7 +167,8 @@ SoundSnapshot EditHistory::snapshot()
     sound.program = processor.getCurrentProgram();
     sound.preset = processor.getLoadedUserPreset();
     sound.macroKnobs = macroKnobs;
-    sound.chosen = processor.chosenSoundValues();
+    sound.settings = processor.soundSettings.get();
+    sound.chosen = processor.chosenSound();
     return sound;
 }
 
@@ -197,8 +198,10 @@ void EditHistory::restore (const SoundSnapshot& sound)
         writeValue (p, sound.values[(size_t) p]);
     for (int m = 0; m < numMacros; ++m)
         moveMacroKnob ((Macro) m, sound.macroKnobs[(size_t) m]);
+    if (processor.soundSettings.get() != sound.settings)
+        processor.soundSettings.set (sound.settings);
     processor.restoreProgramChoice (sound.program, sound.preset);
-    processor.setChosenSoundValues (sound.chosen);
+    processor.setChosenSound (sound.chosen);
 }
 
 void EditHistory::restore (const BindingSet& set)

@@ -10,6 +10,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include "model/MacroMaps.h"
+#include "model/SoundSettings.h"
 #include "processor/MidiLearn.h"
 
 class GribbTazoAudioProcessor;
@@ -24,15 +25,16 @@ struct ValueChange
     float before, after;
 };
 
-/** What a program or preset choice replaces: every parameter's value (0..1), the program index,
-    the loaded user preset file and the macro knobs' positions. */
+/** What a program or preset choice replaces: every parameter's value (0..1), the sound's settings,
+    the program index, the loaded user preset file and the macro knobs' positions. */
 struct SoundSnapshot
 {
     ParameterValues values {};
     int program = 0;
     juce::File preset;
     std::array<float, numMacros> macroKnobs {};
-    ParameterValues chosen {}; // the values the program or preset put there, for the edited mark
+    SoundSettings settings {};
+    std::pair<ParameterValues, SoundSettings> chosen {}; // what the program or preset put there, for the edited mark
 };
 
 /** Every controller binding, by learn target. */
@@ -77,11 +79,14 @@ public:
     /** Called on the window's timer. */
     void noticeBindings();
 
-    /** Any other setting: `set` receives `before` on undo and `after` on redo. */
+    /** Any other setting: `set` receives `before` on undo and `after` on redo. Changes from one
+        control (stepSource) within a second of each other, under one name, are one step (a drag
+        of a bar sends many). */
     template <typename T>
-    void recordSetting (const juce::String& name, T before, T after, std::function<void (const T&)> set)
+    void recordSetting (const juce::String& name, T before, T after, std::function<void (const T&)> set,
+                        const void* stepSource = nullptr)
     {
-        record (name, std::make_unique<SettingChange<T>> (std::move (before), std::move (after), std::move (set)), nullptr);
+        record (name, std::make_unique<SettingChange<T>> (std::move (before), std::move (after), std::move (set)), stepSource);
     }
 
     bool undo();

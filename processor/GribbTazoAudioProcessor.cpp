@@ -1,5 +1,6 @@
 #include "processor/GribbTazoAudioProcessor.h"
 #include "model/StateNames.h"
+#include "processor/TransportReading.h"
 
 GribbTazoAudioProcessor::GribbTazoAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -47,7 +48,8 @@ void GribbTazoAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     // Learned controllers leave the block here, and their values sound in it.
     auto values = readRawValues();
     midiLearn.process (midiMessages, values);
-    roastLevel.store (engine.process (buffer, midiMessages, gribb::EngineParameters::fromValues (values)));
+    roastLevel.store (engine.process (buffer, midiMessages, gribb::EngineParameters::fromValues (values),
+                                      gribb::readTransport (getPlayHead())));
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -13,6 +13,7 @@
 #include "processor/MidiLearn.h"
 #include "model/ParameterTable.h"
 #include "processor/PitchAndTuning.h"
+#include "processor/SoundSettingsHolder.h"
 
 /** The plug-in: the host's frame around the sound engine. It owns the parameters, reads them once
     per block into the engine's parameter values, runs the engine and publishes its roast value;
@@ -94,9 +95,9 @@ public:
         chosen, loaded or saved, a state restored or the instance made: some parameter is not
         where that put it. Message thread. */
     bool isSoundEdited();
-    /** The parameters' plain values at that choice, and setting them back (an undo). */
-    gribb::ParameterValues chosenSoundValues();
-    void setChosenSoundValues (const gribb::ParameterValues& values);
+    /** The parameters' plain values and the settings at that choice, and setting them back (an undo). */
+    std::pair<gribb::ParameterValues, gribb::SoundSettings> chosenSound();
+    void setChosenSound (const std::pair<gribb::ParameterValues, gribb::SoundSettings>& sound);
 
     /** What the user did in the window, to undo and redo (processor/EditHistory.h). */
     gribb::EditHistory editHistory { *this };
@@ -109,11 +110,13 @@ private:
         latest (chosenValues) at the choice or, for a host's choice, when it next looks. */
     std::atomic<juce::uint32> soundChoices { 0 };
     gribb::ParameterValues chosenValues {};
+    gribb::SoundSettings chosenSettings {};
     juce::uint32 chosenValuesAt = 0;
     void markSoundChosen()
     {
         chosenValuesAt = soundChoices.fetch_add (1) + 1;
         chosenValues = readRawValues();
+        chosenSettings = soundSettings.get();
     }
 
     std::array<std::atomic<float>*, gribb::numParameters> rawValues {};
@@ -133,6 +136,10 @@ public:
 
     /** The pitch-bend range, the MPE choice and the tuning, saved with the state. Message thread. */
     gribb::PitchAndTuning pitchAndTuning { engine };
+
+    /** The voice mode, the glide and the LFO's tempo lock, saved with the state and in user
+        presets. Message thread. */
+    gribb::SoundSettingsHolder soundSettings { engine };
 
 private:
     // Tests look at the engine's synthesiser and voices through this.

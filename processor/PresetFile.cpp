@@ -9,6 +9,7 @@
 #include "model/ParameterTable.h"
 #include "state/SavedStateText.h"
 #include "model/StateNames.h"
+#include "state/SoundSettingsElement.h"
 
 namespace gribb
 {
@@ -102,7 +103,8 @@ juce::String oneLineText (const juce::String& text, int maxChars)
     return out;
 }
 
-juce::String presetText (juce::AudioProcessorValueTreeState& parameters, const juce::String& name)
+juce::String presetText (juce::AudioProcessorValueTreeState& parameters, const juce::String& name,
+                         const SoundSettings& settings)
 {
     // The parameter state's own children, so that the values read exactly as in a saved state;
     // anything else that the tree may carry is not part of a sound.
@@ -122,6 +124,9 @@ juce::String presetText (juce::AudioProcessorValueTreeState& parameters, const j
             param->setAttribute (valueAttribute, child[valueAttribute].toString());
         }
     }
+
+    if (const auto element = soundSettingsElementOf (settings); element.isValid())
+        xml.addChildElement (element.createXml().release());
 
     return xml.toString();
 }
@@ -186,6 +191,9 @@ PresetReadResult readPresetText (const void* data, size_t numBytes)
 
     if (preset.values.empty())
         return { std::nullopt, "the file holds no Gribb Tazo values" };
+
+    if (const auto* element = xml->getChildByName (state::soundSettings))
+        preset.settings = soundSettingsFrom (juce::ValueTree::fromXml (*element));
 
     return { std::move (preset), {} };
 }

@@ -7,12 +7,15 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "model/SoundSettings.h"
+
 namespace gribb
 {
 /** A user preset is one text file, NAME.gribbpreset, holding the same XML as a saved state: a
-    PARAMETERS element with one PARAM child (id, plain value) per parameter, plus the preset's
-    name and the format version as attributes of the root. It is a sound only: nothing but the
-    parameters is kept (no program index, no MIDI bindings). The same files serve every format
+    PARAMETERS element with one PARAM child (id, plain value) per parameter and, where one differs
+    from a new instance's, the sound's settings (the state's SOUND_SETTINGS element), plus the
+    preset's name and the format version as attributes of the root. It is a sound only: nothing
+    else is kept (no program index, no MIDI bindings, no pitch set-up). The same files serve every format
     and the Standalone. All of this runs on the message thread, never on the audio thread. */
 inline constexpr int userPresetFormatVersion = 1;
 inline constexpr const char* userPresetExtension = ".gribbpreset";
@@ -20,11 +23,14 @@ inline constexpr const char* presetNameAttribute = "presetName";
 inline constexpr const char* presetFormatAttribute = "presetFormat";
 
 /** The values read from a preset: (index into parameterTable, plain value), each parameter at
-    most once, in the file's order. Parameters the file does not list are absent. */
+    most once, in the file's order. Parameters the file does not list are absent. A file without
+    the settings' element (every preset saved before there were settings) holds a new instance's
+    settings. */
 struct UserPreset
 {
     juce::String name;
     std::vector<std::pair<int, float>> values;
+    SoundSettings settings;
 };
 
 /** A preset read from text or a file, or the one-line reason why it could not be. */
@@ -39,8 +45,10 @@ struct PresetReadResult
     to at most maxChars characters, ending in "..." when cut. */
 juce::String oneLineText (const juce::String& text, int maxChars = 40);
 
-/** The preset file's text for the parameter state's current values, under that name. */
-juce::String presetText (juce::AudioProcessorValueTreeState& parameters, const juce::String& name);
+/** The preset file's text for the parameter state's current values and the sound's settings,
+    under that name. */
+juce::String presetText (juce::AudioProcessorValueTreeState& parameters, const juce::String& name,
+                         const SoundSettings& settings = {});
 
 /** Reads a preset's text through the same hardened reader as the saved state. Values are taken
     as the saved state takes them (plain values, clamped into range when applied); unknown IDs,

@@ -11,6 +11,7 @@
 #include "quirks/Vst3ProgramResync.h"
 
 #include <algorithm>
+#include <tuple>
 
 juce::StringArray GribbTazoAudioProcessor::getProgramNames()
 {
@@ -127,8 +128,11 @@ bool GribbTazoAudioProcessor::isSoundEdited()
         // A program the host chose or a state it restored: that sound, as it is now, is the one chosen.
         chosenValuesAt = soundChoices.load();
         chosenValues = now;
+        chosenSettings = soundSettings.get();
         return false;
     }
+    if (soundSettings.get() != chosenSettings)
+        return true;
 
     for (int p = 0; p < gribb::numParameters; ++p)
     {
@@ -140,14 +144,14 @@ bool GribbTazoAudioProcessor::isSoundEdited()
     return false;
 }
 
-gribb::ParameterValues GribbTazoAudioProcessor::chosenSoundValues()
+std::pair<gribb::ParameterValues, gribb::SoundSettings> GribbTazoAudioProcessor::chosenSound()
 {
     isSoundEdited(); // takes a host's choice in first
-    return chosenValues;
+    return { chosenValues, chosenSettings };
 }
 
-void GribbTazoAudioProcessor::setChosenSoundValues (const gribb::ParameterValues& values)
+void GribbTazoAudioProcessor::setChosenSound (const std::pair<gribb::ParameterValues, gribb::SoundSettings>& sound)
 {
-    chosenValues = values;
+    std::tie (chosenValues, chosenSettings) = sound;
     chosenValuesAt = soundChoices.load();
 }

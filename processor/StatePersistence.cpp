@@ -14,6 +14,7 @@ void GribbTazoAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.setProperty (currentProgramProperty, currentProgram.load(), nullptr);
     midiLearn.addToState (state);
     pitchAndTuning.addToState (state);
+    soundSettings.addToState (state);
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -37,6 +38,7 @@ void GribbTazoAudioProcessor::setStateInformation (const void* data, int sizeInB
     forgetLoadedUserPreset();
     midiLearn.restoreFromState (tree);
     pitchAndTuning.restoreFromState (tree);
+    soundSettings.restoreFromState (tree);
     parameters.replaceState (tree);
     soundChoices.fetch_add (1);
 }

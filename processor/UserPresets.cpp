@@ -26,6 +26,7 @@ juce::String loadUserPresetFile (GribbTazoAudioProcessor& processor, const juce:
         return "Could not open " + quoted (file) + ": " + result.problem + ".";
 
     applyUserPreset (processor.parameters, *result.preset);
+    processor.soundSettings.set (result.preset->settings);
     processor.setLoadedUserPreset (file);
     return {};
 }
@@ -39,7 +40,7 @@ juce::String saveUserPreset (GribbTazoAudioProcessor& processor, const juce::Fil
     const auto file = presetFileFor (folder, name);
     const auto shownName = file.getFileNameWithoutExtension();
 
-    if (const auto problem = writePresetFile (file, presetText (processor.parameters, shownName), replace); problem.isNotEmpty())
+    if (const auto problem = writePresetFile (file, presetText (processor.parameters, shownName, processor.soundSettings.get()), replace); problem.isNotEmpty())
         return "Could not save " + quoted (file) + ": " + problem + ".";
 
     processor.setLoadedUserPreset (file);

@@ -79,15 +79,45 @@ TechnicalPanel::TechnicalPanel (GribbTazoAudioProcessor& p)
     for (size_t i = 0; i < boxes.size(); ++i)
         offerMidiLearn (boxes[i].comboBox, boxParameters[i]);
 
-    // Tab goes through the sections top to bottom, each section's box before its knobs.
+    auto& rateKnob = *std::find_if (knobs.begin(), knobs.end(), [this] (const Knob& k)
+                                    { return knobParameters[(size_t) (&k - knobs.data())] == ParamIndex::lfoRate; });
+    soundSettingsControls = std::make_unique<SoundSettingsControls> (processorRef, *this, rateKnob.slider, [this, &rateKnob] (bool attach)
+    {
+        rateKnob.attachment.reset();
+        if (attach)
+            attachKnob (rateKnob, ParamIndex::lfoRate);
+    });
+    for (auto* control : { (juce::Component*) &soundSettingsControls->voiceModeBox, (juce::Component*) &soundSettingsControls->lfoSyncBox })
+        control->setLookAndFeel (nullptr);
+    soundSettingsControls->glideBar.setLookAndFeel (&lookAndFeel);
+
+    // Tab goes through the sections top to bottom, each section's box column (its box, then the
+    // settings' controls under it) before its knobs.
     int order = 1;
     for (const auto& section : windowSections)
     {
         if (auto* sectionBox = boxOf (section.section))
             sectionBox->setExplicitFocusOrder (order++);
+        for (auto* control : settingsControlsOf (section.section))
+            control->setExplicitFocusOrder (order++);
         for (auto* sectionKnob : knobsOf (section.section))
             sectionKnob->slider.setExplicitFocusOrder (order++);
     }
+}
+
+TechnicalPanel::~TechnicalPanel()
+{
+    // The settings' controls hold the rate knob; they go first.
+    soundSettingsControls.reset();
+}
+
+std::vector<juce::Component*> TechnicalPanel::settingsControlsOf (Section section)
+{
+    if (section == Section::envelope)
+        return { &soundSettingsControls->voiceModeBox, &soundSettingsControls->glideBar };
+    if (section == Section::lfo)
+        return { &soundSettingsControls->lfoSyncBox };
+    return {};
 }
 
 void TechnicalPanel::setupBox (Box& box, int parameter)
@@ -151,7 +181,7 @@ juce::ComboBox* TechnicalPanel::boxOf (Section section)
 void TechnicalPanel::setupKnob (Knob& knob, int parameter)
 {
     const auto& spec = parameterTable[(size_t) parameter];
-    const juce::String parameterID (spec.id), name (spec.label);
+    const juce::String name (spec.label);
     knob.slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     knob.slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 60, 14);
     knob.slider.setLookAndFeel (&lookAndFeel);
@@ -162,19 +192,16 @@ void TechnicalPanel::setupKnob (Knob& knob, int parameter)
     knob.label.setFont (juce::FontOptions (11.0f, juce::Font::plain));
     addAndMakeVisible (knob.label);
 
-    knob.attachment.reset();
-    knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-        processorRef.parameters, parameterID, knob.slider);
+    attachKnob (knob, parameter);
 
-    // After the attachment, which sets its own: the value box keeps the host's text, takes the
-    // forms a musician types ("2.5k", "5 ms", "-6 dB") and keeps its value for any other text.
+    // While the LFO is locked to the tempo, the Rate knob shows its note value (SoundSettingsControls).
     auto& slider = knob.slider;
-    slider.valueFromTextFunction = [&spec, &slider] (const juce::String& text)
+    slider.describe = [this, &spec, &slider, parameter]
     {
-        const auto value = gribb::parseValue (spec, text.toStdString());
-        return value.has_value() ? (double) *value : slider.getValue();
+        const bool showsNote = parameter == ParamIndex::lfoRate && processorRef.soundSettings.get().lfoSync > 0;
+        return juce::String (spec.name) + "  "
+               + (showsNote ? slider.getTextFromValue (slider.getValue()) : juce::String (gribb::readableValue (spec, (float) slider.getValue())));
     };
-    slider.describe = [&spec, &slider] { return juce::String (spec.name) + "  " + juce::String (gribb::readableValue (spec, (float) slider.getValue())); };
     slider.setTitle (spec.name);
 
     // One undo step per gesture: a drag, a typed value, a reset; wheel and key steps in a run.
@@ -190,6 +217,22 @@ void TechnicalPanel::setupKnob (Knob& knob, int parameter)
         KnobMenu::show (slider, processorRef.midiLearn, processorRef.editHistory, parameter,
                         processorRef.parameters.getParameter (parameterTable[(size_t) parameter].id),
                         [&slider] { slider.showTextBox(); });
+    };
+}
+
+void TechnicalPanel::attachKnob (Knob& knob, int parameter)
+{
+    const auto& spec = parameterTable[(size_t) parameter];
+    knob.attachment.reset();
+    knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processorRef.parameters, spec.id, knob.slider);
+
+    // After the attachment, which sets its own: the value box keeps the host's text, takes the
+    // forms a musician types ("2.5k", "5 ms", "-6 dB") and keeps its value for any other text.
+    auto& slider = knob.slider;
+    slider.valueFromTextFunction = [&spec, &slider] (const juce::String& text)
+    {
+        const auto value = gribb::parseValue (spec, text.toStdString());
+        return value.has_value() ? (double) *value : slider.getValue();
     };
 }
 
@@ -254,8 +297,24 @@ void TechnicalPanel::resized()
             sectionLabels[caption++].setBounds (takeTop (area, captionHeight));
 
         auto rowArea = takeTop (area, rowHeight);
+        // The box column: the section's box and the settings' controls under it, 110 x 26 each,
+        // the stack centred in the column.
+        std::vector<juce::Component*> stack;
         if (auto* box = boxOf (section.section))
-            box->setBounds (takeLeft (rowArea, columnWidth).withSizeKeepingCentre (110, 26));
+            stack.push_back (box);
+        for (auto* control : settingsControlsOf (section.section))
+            stack.push_back (control);
+        if (! stack.empty())
+        {
+            const auto column = takeLeft (rowArea, columnWidth);
+            constexpr int controlHeight = 26, gap = 8;
+            auto y = column.getCentreY() - ((int) stack.size() * (controlHeight + gap) - gap) / 2;
+            for (auto* control : stack)
+            {
+                control->setBounds (column.withY (y).withHeight (controlHeight).withSizeKeepingCentre (110, controlHeight));
+                y += controlHeight + gap;
+            }
+        }
         layoutKnobRow (rowArea, knobsOf (section.section));
     }
 }

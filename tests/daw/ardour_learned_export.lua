@@ -86,8 +86,7 @@ elseif phase == "export" then
 	export:set_range (region:position ():samples (), region:position ():samples () + region:length ():samples () + 96000)
 	if not export:set_preset ("6b1f3d52-7a8e-4c1f-9b0e-3a6e0c8d2f11") then fail ("no export preset") end
 	if not export:run_export () then fail ("the export failed") end
-	-- The file is complete here; Ardour 7.3's headless tool now and then crashes while closing
-	-- a session it has exported, which costs nothing of the export.
+	-- The file is complete here.
 	print ("DONE export")
 	close_session ()
 	os.exit (0)

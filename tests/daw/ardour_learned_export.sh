@@ -19,11 +19,47 @@ require_ardour
 ardour_workspace ardour-learn "$bundle"
 mkdir -p "$work/config/ardour7/export" "$work/export"
 
-# Ardour's own 32-bit float format (no dither, no normalisation), named by a preset of ours.
+# A 32-bit float WAV format of ours (no dither, no normalisation, no broadcast-wave chunk) and a
+# preset naming it. Ardour's own "BWAV 32float Export" format writes a broadcast-wave chunk, and
+# with it Ardour 7.3 on Debian 12 corrupts its heap while finishing the file: about one export in
+# seven then ended in "free(): invalid size" or a segmentation fault, with or without this plug-in
+# in the session (it was reproduced with the plug-in missing). Without the chunk, none did in 30.
+cat >"$work/config/ardour7/export/gribb-float.format" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<ExportFormatSpecification name="Gribb WAV float" id="5e0c1a77-3b2d-4f60-9a1e-7d2c4b8e9f01" with-cue="false" with-toc="false" with-mp4chaps="false" command="" analyse="false" soundcloud-upload="false">
+  <Encoding id="F_WAV" type="T_Sndfile" extension="wav" name="WAV" has-sample-format="true" channel-limit="256"/>
+  <SampleRate rate="1"/>
+  <SRCQuality quality="SRC_SincBest"/>
+  <EncodingOptions>
+    <Option name="sample-format" value="SF_Float"/>
+    <Option name="dithering" value="D_None"/>
+    <Option name="tag-metadata" value="false"/>
+    <Option name="tag-support" value="false"/>
+    <Option name="broadcast-info" value="false"/>
+  </EncodingOptions>
+  <Processing>
+    <Normalize enabled="false" loudness="no" dbfs="0" lufs="-23" dbtp="-1"/>
+    <Silence>
+      <Start>
+        <Trim enabled="false"/>
+        <Add enabled="false">
+          <Duration format="Timecode" hours="0" minutes="0" seconds="0" frames="0"/>
+        </Add>
+      </Start>
+      <End>
+        <Trim enabled="false"/>
+        <Add enabled="false">
+          <Duration format="Timecode" hours="0" minutes="0" seconds="0" frames="0"/>
+        </Add>
+      </End>
+    </Silence>
+  </Processing>
+</ExportFormatSpecification>
+XML
 cat >"$work/config/ardour7/export/gribb-float.preset" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
 <ExportPreset id="6b1f3d52-7a8e-4c1f-9b0e-3a6e0c8d2f11" name="Gribb float">
-  <ExportFormat id="20b4ab09-6452-4cb3-bd66-b921cdbd2942"/>
+  <ExportFormat id="5e0c1a77-3b2d-4f60-9a1e-7d2c4b8e9f01"/>
   <ExportFilename>
     <Folder relative="1" path="export"/>
     <Field name="label" enabled="1"/>
@@ -44,9 +80,6 @@ prepare_phase() {
   return 0
 }
 lua="$here/ardour_learned_export.lua"
-# The export's file is complete when the script says "DONE export"; Ardour 7.3's tool may crash
-# while closing a session it has exported (under valgrind such a run shows no bad read or write
-# of the plug-in's), which costs nothing of the export: run_phase takes such a run as it is.
 
 "$render" --plugin "$bundle" --learn 21=cutoff --save-state "$work/learned.state" >/dev/null || { echo "FAIL: gribb-render cannot save the state"; exit 1; }
 "$render" --plugin "$bundle" --save-state "$work/unlearned.state" >/dev/null || exit 1

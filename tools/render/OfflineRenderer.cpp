@@ -1,5 +1,8 @@
 #include "OfflineRenderer.h"
 
+#include "SongPlayHead.h"
+#include "TempoMap.h"
+
 namespace gribb::render
 {
 namespace
@@ -51,6 +54,11 @@ RenderResult renderSequence (juce::AudioProcessor& plugin, const juce::MidiMessa
     plugin.setNonRealtime (true);
     plugin.prepareToPlay (settings.sampleRate, blockSize);
 
+    // The plug-in hears the song play from its start, at the sequence's tempo.
+    const TempoMap tempoMap (sequence);
+    SongPlayHead playHead (tempoMap, settings.sampleRate);
+    plugin.setPlayHead (&playHead);
+
     juce::AudioBuffer<float> block (juce::jmax (1, pluginChannels), blockSize);
     juce::MidiBuffer midi;
     int nextEvent = 0;
@@ -79,6 +87,7 @@ RenderResult renderSequence (juce::AudioProcessor& plugin, const juce::MidiMessa
             ++nextEvent;
         }
 
+        playHead.setBlockStart (pos);
         plugin.processBlock (block, midi);
 
         if (settings.numChannels == 1 && plugin.getTotalNumOutputChannels() == 2)
@@ -98,6 +107,7 @@ RenderResult renderSequence (juce::AudioProcessor& plugin, const juce::MidiMessa
     result.secondsTaken = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
     result.secondsRendered = totalSamples / settings.sampleRate;
     plugin.releaseResources();
+    plugin.setPlayHead (nullptr);
     return result;
 }
 } // namespace gribb::render

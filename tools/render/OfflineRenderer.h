@@ -34,7 +34,9 @@ struct RenderResult
 bool setOutputChannels (juce::AudioProcessor& plugin, int numChannels);
 
 /** Plays the sequence (timestamps in seconds) through the prepared plug-in, block by block,
-    followed by the tail, and returns the audio. The plug-in must already have its layout. */
+    followed by the tail, and returns the audio. The plug-in must already have its layout. Its
+    play head reports the song playing from its start, at the tempo of the sequence's tempo
+    events (120 bpm without any), for the duration of the render. */
 RenderResult renderSequence (juce::AudioProcessor& plugin, const juce::MidiMessageSequence& sequence,
                              const RenderSettings& settings);
 } // namespace gribb::render

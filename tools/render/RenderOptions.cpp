@@ -76,6 +76,7 @@ juce::String renderUsage()
            "  --save-state FILE    write the state after --state, --program, --param and --learn to\n"
            "                       FILE and exit without rendering\n")
          + pitchOptionsUsage()
+         + soundOptionsUsage()
          + "  --list-programs      print the plug-in's programs and exit\n"
            "  --list-params        print the plug-in's parameters (ID, name, range, unit, value, after\n"
            "                       --program and --param) and exit\n"
@@ -120,7 +121,7 @@ bool parseRenderOptions (const juce::StringArray& args, RenderOptions& options, 
 
         double d = 0.0;
         juce::String s;
-        bool pitchOption = false;
+        bool pitchOption = false, soundOption = false;
 
         if (arg == "--help" || arg == "-h")                { options.showHelp = true; }
         else if (arg == "--list-params")                   { options.listParameters = true; }
@@ -164,6 +165,11 @@ bool parseRenderOptions (const juce::StringArray& args, RenderOptions& options, 
                 return false;
         }
         else if (takePitchOption (args, i, options.pitch, pitchOption, error) || pitchOption)
+        {
+            if (error.isNotEmpty())
+                return false;
+        }
+        else if (takeSoundOption (args, i, options.sound, soundOption, error) || soundOption)
         {
             if (error.isNotEmpty())
                 return false;

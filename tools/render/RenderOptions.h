@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include "PitchOptions.h"
+#include "SoundOptions.h"
 
 #include <optional>
 #include <utility>
@@ -33,6 +34,7 @@ struct RenderOptions
     std::vector<std::pair<int, juce::String>> automated; // --automate CC=PARAM
     bool showHelp = false;
     PitchOptions pitch;                 // --bend-range, --mpe, --scl, --kbm
+    SoundOptions sound;                 // --voice-mode, --glide-ms, --lfo-sync
 
     /** True when nothing is rendered: a list is printed or the state is saved instead. */
     bool onlyLists() const noexcept { return listPrograms || listParameters || saveStateFile != juce::File(); }

@@ -138,6 +138,8 @@ int run (const juce::StringArray& args)
 
     if (! applyPitchOptions (*plugin, options.pitch, error))
         return fail (badParameter, error);
+    if (! applySoundOptions (*plugin, options.sound, error))
+        return fail (badParameter, error);
 
     // --learn after the parameters, then --save-state; --automate's parameters.
     if (! options.learned.empty())

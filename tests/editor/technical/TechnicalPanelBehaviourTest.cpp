@@ -79,7 +79,7 @@ TEST (TechnicalPanelTest, KnobsNamesStylesAndChildOrder)
                           "bitDepth",   "srReduce", "lfoRate", "lfoToCutoff", "lfoToFm", "outputGain" };
 
     ASSERT_EQ (TechnicalPanel::numKnobs, (int) std::size (names)) << "a knob the lists below do not name";
-    ASSERT_EQ (panel.getNumChildComponents(), 1 + 5 + 2 + 2 * TechnicalPanel::numKnobs);
+    ASSERT_EQ (panel.getNumChildComponents(), 1 + 5 + 2 + 2 * TechnicalPanel::numKnobs + 3);
     EXPECT_EQ (panel.getChildComponent (0), &panel.getHeaderLabel());
     EXPECT_EQ (panel.getHeaderLabel().getText(), "GRIBB TAZO // UNDER THE HOOD");
     for (int i = 0; i < 5; ++i)
@@ -106,4 +106,49 @@ TEST (TechnicalPanelTest, KnobsNamesStylesAndChildOrder)
         EXPECT_DOUBLE_EQ (knob.slider.getMinimum(), range.start);
         EXPECT_DOUBLE_EQ (knob.slider.getMaximum(), range.end);
     }
+
+    // Then the controls of the sound's settings: the voice mode, the LFO's lock and the glide.
+    auto& settings = panel.getSoundSettingsControls();
+    const int first = 8 + 2 * TechnicalPanel::numKnobs;
+    EXPECT_EQ (panel.getChildComponent (first), &settings.voiceModeBox);
+    EXPECT_EQ (panel.getChildComponent (first + 1), &settings.lfoSyncBox);
+    EXPECT_EQ (panel.getChildComponent (first + 2), &settings.glideBar);
+}
+
+TEST (TechnicalPanelTest, TheSoundsSettingsAndTheBoxesEnterTheUndoHistory)
+{
+    GribbTazoAudioProcessor processor;
+    TechnicalPanel panel (processor);
+    auto& history = processor.editHistory;
+    auto& settings = panel.getSoundSettingsControls();
+
+    settings.voiceModeBox.setSelectedId (3, juce::sendNotificationSync); // Legato
+    ASSERT_EQ (processor.soundSettings.get().voiceMode, gribb::VoiceMode::legato);
+    EXPECT_EQ (history.undoName(), "Voice mode");
+
+    // A drag of the glide bar sends many values: one step.
+    for (const auto ms : { 10.0, 40.0, 120.0 })
+        settings.glideBar.setValue (ms, juce::sendNotificationSync);
+    ASSERT_FLOAT_EQ (processor.soundSettings.get().glideMs, 120.0f);
+
+    auto& osc = *panel.boxFor (gribb::oscType);
+    osc.setSelectedId (2, juce::sendNotificationSync);
+    ASSERT_EQ (processor.parameters.getRawParameterValue ("oscType")->load(), 1.0f);
+    // The host's change shows in the box and enters nothing.
+    processor.parameters.getParameter ("oscType")->setValueNotifyingHost (1.0f);
+    gribb::test::pumpUntil ([&] { return osc.getText() == "FM"; }, "the box to follow the host");
+    EXPECT_EQ (history.undoName(), "Oscillator");
+
+    EXPECT_TRUE (history.undo()); // the box's choice: Square again
+    EXPECT_EQ (processor.parameters.getRawParameterValue ("oscType")->load(), 0.0f);
+    EXPECT_TRUE (history.undo()); // the glide drag, whole
+    EXPECT_FLOAT_EQ (processor.soundSettings.get().glideMs, 0.0f);
+    EXPECT_TRUE (history.undo());
+    EXPECT_EQ (processor.soundSettings.get().voiceMode, gribb::VoiceMode::poly);
+    EXPECT_FALSE (history.canUndo());
+    gribb::test::pumpUntil ([&] { return settings.voiceModeBox.getSelectedId() == 1; }, "the box to follow the undo");
+    EXPECT_EQ (settings.voiceModeBox.getSelectedId(), 1);
+
+    EXPECT_TRUE (history.redo());
+    EXPECT_EQ (processor.soundSettings.get().voiceMode, gribb::VoiceMode::legato);
 }

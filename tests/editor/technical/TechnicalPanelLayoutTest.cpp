@@ -26,38 +26,42 @@ struct TechnicalCase
     const char* name;
     int width, height;
     Rect header, oscCaption, filterCaption, driveCaption, degradationCaption, lfoCaption, oscBox, lfoBox;
+    Rect voiceModeBox, glideBar, lfoSyncBox; // the sound's settings, in the envelope's and the LFO's box column
     std::vector<KnobRow> rows;
 };
 
 const TechnicalCase technicalCases[] = {
     { "default 980 x 640", 980, 640,
       { 16, 16, 948, 30 }, { 16, 52, 948, 18 }, { 16, 262, 948, 18 }, { 16, 376, 474, 18 }, { 490, 376, 474, 18 },
-      { 16, 490, 948, 18 }, { 21, 105, 110, 26 }, { 21, 543, 110, 26 },
+      { 16, 490, 948, 18 }, { 21, 105, 110, 26 }, { 21, 526, 110, 26 },
+      { 21, 184, 110, 26 }, { 21, 218, 110, 26 }, { 21, 560, 110, 26 },
       { { { PW, Ratio, Index, Unison }, { 140, 347, 554, 761 }, 74, 199, 14, 74 },
-        { { A, D, S, R }, { 20, 257, 494, 731 }, 170, 229, 14, 74 },
+        { { A, D, S, R }, { 140, 347, 554, 761 }, 170, 199, 14, 74 },
         { { Cutoff, Reso }, { 20, 494 }, 284, 466, 14, 74 },
         { { Drive, Clip, Bits, SRRed }, { 20, 257, 494, 731 }, 398, 229, 14, 74 },
         { { Rate, ToCut, ToFm, Gain }, { 140, 347, 554, 761 }, 512, 199, 14, 74 } } },
 
-    // Too short: the shaping row keeps 20 px, the LFO caption and row get nothing, and the LFO box
-    // keeps its size, centred on its empty row.
+    // Too short: the shaping row keeps 20 px, the LFO caption and row get nothing, and the LFO's
+    // boxes keep their size, centred on its empty row.
     { "short 658 x 430", 658, 430,
       { 16, 16, 626, 30 }, { 16, 52, 626, 18 }, { 16, 262, 626, 18 }, { 16, 376, 313, 18 }, { 329, 376, 313, 18 },
-      { 16, 414, 626, 0 }, { 21, 105, 110, 26 }, { 21, 401, 110, 26 },
+      { 16, 414, 626, 0 }, { 21, 105, 110, 26 }, { 21, 384, 110, 26 },
+      { 21, 184, 110, 26 }, { 21, 218, 110, 26 }, { 21, 418, 110, 26 },
       { { { PW, Ratio, Index, Unison }, { 140, 266, 392, 518 }, 74, 118, 14, 74 },
-        { { A, D, S, R }, { 20, 176, 332, 488 }, 170, 148, 14, 74 },
+        { { A, D, S, R }, { 140, 266, 392, 518 }, 170, 118, 14, 74 },
         { { Cutoff, Reso }, { 20, 333 }, 284, 305, 14, 74 },
         { { Drive, Clip }, { 20, 176 }, 398, 148, 12, 0 },
         { { Bits, SRRed }, { 333, 489 }, 398, 148, 12, 0 },
         { { Rate, ToCut, ToFm, Gain }, { 140, 266, 392, 518 }, 418, 118, 0, 0 } } },
 
     // Content width 98: the boxes keep 110 px and start left of the margin; the rest of the
-    // oscillator and LFO rows has no width; 98 / 4 leaves 2 px empty at the right of the envelope row.
+    // oscillator, envelope and LFO rows has no width.
     { "narrow 130 x 640", 130, 640,
       { 16, 16, 98, 30 }, { 16, 52, 98, 18 }, { 16, 262, 98, 18 }, { 16, 376, 49, 18 }, { 65, 376, 49, 18 },
-      { 16, 490, 98, 18 }, { 10, 105, 110, 26 }, { 10, 543, 110, 26 },
+      { 16, 490, 98, 18 }, { 10, 105, 110, 26 }, { 10, 526, 110, 26 },
+      { 10, 184, 110, 26 }, { 10, 218, 110, 26 }, { 10, 560, 110, 26 },
       { { { PW, Ratio, Index, Unison }, { 118, 118, 118, 118 }, 74, 0, 14, 74 },
-        { { A, D, S, R }, { 20, 44, 68, 92 }, 170, 16, 14, 74 },
+        { { A, D, S, R }, { 118, 118, 118, 118 }, 170, 0, 14, 74 },
         { { Cutoff, Reso }, { 20, 69 }, 284, 41, 14, 74 },
         { { Drive, Clip }, { 20, 44 }, 398, 16, 14, 74 },
         { { Bits, SRRed }, { 69, 93 }, 398, 16, 14, 74 },
@@ -83,6 +87,10 @@ TEST (EditorLayout, TechnicalPanelBoundsTables)
         expectBounds (panel.getSectionLabel (4), { "LFO MATRIX", c.lfoCaption });
         expectBounds (*panel.boxFor (gribb::oscType), { "oscillator-type box", c.oscBox });
         expectBounds (*panel.boxFor (gribb::lfoShape), { "LFO-shape box", c.lfoBox });
+        auto& settings = panel.getSoundSettingsControls();
+        expectBounds (settings.voiceModeBox, { "voice-mode box", c.voiceModeBox });
+        expectBounds (settings.glideBar, { "glide bar", c.glideBar });
+        expectBounds (settings.lfoSyncBox, { "LFO-lock box", c.lfoSyncBox });
 
         for (const auto& row : c.rows)
         {
