@@ -90,6 +90,11 @@ TechnicalPanel::TechnicalPanel (GribbTazoAudioProcessor& p)
     for (auto* control : { (juce::Component*) &soundSettingsControls->voiceModeBox, (juce::Component*) &soundSettingsControls->lfoSyncBox })
         control->setLookAndFeel (nullptr);
     soundSettingsControls->glideBar.setLookAndFeel (&lookAndFeel);
+    // The glide bar is one Tab stop, as a knob is: its text field opens by a click, not by Tab.
+    soundSettingsControls->glideBar.setWantsKeyboardFocus (true);
+    for (auto* child : soundSettingsControls->glideBar.getChildren())
+        if (auto* field = dynamic_cast<juce::Label*> (child))
+            field->setWantsKeyboardFocus (false);
 
     // Tab goes through the sections top to bottom, each section's box column (its box, then the
     // settings' controls under it) before its knobs.

@@ -30,10 +30,15 @@ struct WindowOnDesktop
         editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         editor.setVisible (true);
         pumpUntil ([&] { return editor.isShowing(); }, "the window to show");
-        // The window in front with the keyboard focus, and a click on its title, as a user's.
+        // The window in front with the keyboard focus, as a click on it gives it: the window
+        // manager may not give a new window the focus by itself.
         editor.toFront (true);
         click (editor.getTitleLabel());
-        pumpUntil ([&] { auto* peer = editor.getPeer(); return peer != nullptr && peer->isFocused(); }, "the window to take the focus");
+        EXPECT_TRUE (pumpUntil ([&]
+        {
+            runX ("xdotool windowfocus --sync " + juce::String ((juce::pointer_sized_uint) editor.getPeer()->getNativeHandle()));
+            return editor.getPeer()->isFocused();
+        }, "the window to take the focus"));
     }
     ~WindowOnDesktop() { editor.removeFromDesktop(); }
 
