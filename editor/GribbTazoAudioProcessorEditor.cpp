@@ -120,8 +120,10 @@ void GribbTazoAudioProcessorEditor::setupMacroKnob (KnobSlider& slider, juce::La
     slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     slider.setRange (0.0, 1.0, gribb::macroKnobInterval);
-    // Where the knob was left in this instance (a new one's is 0, also its default).
-    slider.setValue (history.macroKnob (macro), juce::dontSendNotification);
+    // The knob opens at 0 whatever the sound (it keeps no position of its own); an undo of a
+    // macro move puts the knob back where that move had it.
+    slider.setValue (0.0, juce::dontSendNotification);
+    history.setMacroKnob (macro, 0.0f);
     slider.setDefaultValue (0.0);
     slider.setLookAndFeel (&knobLookAndFeel);
     slider.setTitle (text);

@@ -102,14 +102,12 @@ void KnobSlider::mouseUp (const juce::MouseEvent& e)
 void KnobSlider::mouseEnter (const juce::MouseEvent& e)
 {
     LearnableSlider::mouseEnter (e);
-    hovering = true;
     showBubble();
 }
 
 void KnobSlider::mouseExit (const juce::MouseEvent& e)
 {
     LearnableSlider::mouseExit (e);
-    hovering = false;
     keyed = false;
     hideBubbleUnlessInUse();
 }

@@ -69,7 +69,7 @@ private:
     void timerCallback() override;
 
     ValueBubble* bubble = nullptr;
-    bool dragging = false, hovering = false, keyed = false, stepping = false;
+    bool dragging = false, keyed = false, stepping = false;
     juce::Point<float> anchor;
     double anchorProportion = 0.0, proportion = 0.0;
     bool anchorFine = false;

@@ -26,8 +26,10 @@ void ValueBubble::showFor (juce::Component& newControl, const juce::String& newT
     if (getParentComponent() != &window)
         window.addChildComponent (this);
 
-    // BubbleComponent::setPosition places the bubble in its parent's space, around the control.
-    setPosition (&newControl, 14, 8);
+    // Placed in the window's space around the control and the caption above it (the technical
+    // page's knobs have theirs 14 units above), so that both stay readable.
+    const auto area = window.getLocalArea (&newControl, newControl.getLocalBounds());
+    setPosition (area.withTop (area.getY() - captionRoom), 2, 8);
     toFront (false);
     setVisible (true);
     repaint();

@@ -25,6 +25,7 @@ public:
     void paintContent (juce::Graphics& g, int width, int height) override;
 
 private:
+    static constexpr int captionRoom = 16;
     juce::Component& window;
     juce::Component::SafePointer<juce::Component> control;
     juce::String text;
