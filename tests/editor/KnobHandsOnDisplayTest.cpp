@@ -441,7 +441,27 @@ TEST (KnobHandsOnDisplay, TheBubbleShowsNameAndValueAndTheMenuOffersDefaultValue
                                              + (bubble.getControl() != nullptr ? bubble.getControl()->getTitle().toStdString() : "none"); }));
     }
 
-    // The knob's menu.
+    // The knob's menu, in a host that offers a menu of its own for a parameter.
+    struct HostMenu final : juce::HostProvidedContextMenu
+    {
+        juce::PopupMenu getEquivalentPopupMenu() const override
+        {
+            juce::PopupMenu menu;
+            menu.addItem (1, "Show automation lane");
+            return menu;
+        }
+        void showNativeMenu (juce::Point<int>) const override {}
+    };
+    struct HostContext final : juce::AudioProcessorEditorHostContext
+    {
+        std::unique_ptr<juce::HostProvidedContextMenu> getContextMenuForParameter (const juce::AudioProcessorParameter* p) const override
+        {
+            asked = p;
+            return std::make_unique<HostMenu>();
+        }
+        mutable const juce::AudioProcessorParameter* asked = nullptr;
+    } host;
+    editor.setHostContext (&host);
     editor.showTechnicalPage (true);
     auto& cutoff = editor.getTechnicalPanel().getKnob (8).slider;
     cutoff.setValue (5000.0, juce::sendNotificationSync);
@@ -452,9 +472,12 @@ TEST (KnobHandsOnDisplay, TheBubbleShowsNameAndValueAndTheMenuOffersDefaultValue
     const auto titles = gribb::test::lineTitles (*menu);
     for (const auto* item : { "Cutoff", "Set to default", "Enter value\xe2\x80\xa6", "MIDI Learn" })
         EXPECT_TRUE (titles.contains (juce::String::fromUTF8 (item))) << item << " in " << titles.joinIntoString (" | ");
+    EXPECT_TRUE (titles.contains ("Show automation lane")) << titles.joinIntoString (" | ");
+    EXPECT_EQ (host.asked, window.processor.parameters.getParameter ("cutoff"));
     gribb::test::saveScreenshot (editor, menu, "knob-menu.png");
     ASSERT_TRUE (gribb::test::chooseItem (*menu, "Set to default"));
     EXPECT_TRUE (waitForValue (cutoff, 12000.0, "the menu's default"));
+    editor.setHostContext (nullptr);
 }
 
 TEST (KnobHandsOnDisplay, TheProgramNameMarksAnEditedSoundUntilAProgramIsChosen)
