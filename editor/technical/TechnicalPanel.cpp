@@ -39,7 +39,7 @@ juce::Rectangle<int> takeLeft (juce::Rectangle<int>& area, int n)
 template <typename Control>
 void TechnicalPanel::offerMidiLearn (MidiLearnable<Control>& control, int target)
 {
-    control.onLearnMenu = [this, &control, target] { MidiLearnMenu::show (processorRef.midiLearn, target, control); };
+    control.onLearnMenu = [this, &control, target] { MidiLearnMenu::show (processorRef.midiLearn, target, control, &processorRef.editHistory); };
 }
 
 TechnicalPanel::TechnicalPanel (GribbTazoAudioProcessor& p)
