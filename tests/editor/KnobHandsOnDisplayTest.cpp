@@ -3,7 +3,9 @@
 // Shift with the wheel, the arrow and page keys, a double, Ctrl- or Alt-click, typed values with
 // units), undo and redo give back exact values, host automation never enters the history, Tab
 // stays on the shown page, and the program's name marks an edited sound. The bubble and the knob
-// menu are saved as screenshots/knob-bubble.png and screenshots/knob-menu.png beside this program.
+// menu are saved as screenshots/knob-bubble.png and screenshots/knob-menu.png beside this program,
+// the marked program name as screenshots/edited-mark.png, a value box being typed into at 100 and
+// 150 % as screenshots/value-box-*.png.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -490,6 +492,7 @@ TEST (KnobHandsOnDisplay, TheProgramNameMarksAnEditedSoundUntilAProgramIsChosen)
     auto& crush = editor.getCrushKnob();
     ASSERT_EQ (runX ("xdotool mousemove " + window.at (crush) + " click 4"), 0);
     EXPECT_TRUE (pumpUntil ([&] { return box.isShowingEdited(); }, "the mark"));
+    gribb::test::saveScreenshot (editor, nullptr, "edited-mark.png");
 
     // Undone, the sound is the program's again.
     EXPECT_TRUE (gribb::test::pressKeys ({ "ctrl+z" }));
