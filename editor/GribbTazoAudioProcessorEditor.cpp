@@ -1,6 +1,7 @@
 #include "editor/GribbTazoAudioProcessorEditor.h"
 
 #include "editor/DesktopScale.h"
+#include "editor/KnobMenu.h"
 #include "editor/MidiLearnMenu.h"
 #include "editor/WindowSettings.h"
 #include "editor/WindowZoom.h"
@@ -9,6 +10,7 @@
 #include "processor/GribbTazoAudioProcessor.h"
 #include "processor/ApplyMacro.h"
 #include "processor/UserPresets.h"
+#include "model/ValueText.h"
 
 namespace
 {
@@ -31,16 +33,11 @@ GribbTazoAudioProcessorEditor::GribbTazoAudioProcessorEditor (GribbTazoAudioProc
     titleLabel.setColour (juce::Label::textColourId, juce::Colours::white);
     addAndMakeVisible (titleLabel);
 
-    setupMacroKnob (crushKnob, crushLabel, "CRUSH");
-    setupMacroKnob (warpKnob, warpLabel, "WARP");
-
-    crushKnob.onValueChange = [this] { applyCrush ((float) crushKnob.getValue()); };
-    warpKnob.onValueChange = [this] { applyWarp ((float) warpKnob.getValue()); };
-
-    crushKnob.onLearnMenu = [this] { MidiLearnMenu::show (processorRef.midiLearn, gribb::crushLearnTarget, crushKnob); };
-    warpKnob.onLearnMenu = [this] { MidiLearnMenu::show (processorRef.midiLearn, gribb::warpLearnTarget, warpKnob); };
+    setupMacroKnob (crushKnob, crushLabel, "CRUSH", gribb::Macro::crush);
+    setupMacroKnob (warpKnob, warpLabel, "WARP", gribb::Macro::warp);
     for (int m = 0; m < gribb::numMacros; ++m)
         macroMovesShown[(size_t) m] = processorRef.midiLearn.macroMoves ((gribb::Macro) m);
+    macroKnobMovesShown = processorRef.editHistory.macroKnobMoves();
     follower.startTimer (gribb::MidiLearn::applyIntervalMs * 3);
 
     // Program index i is item ID i + firstProgramId. Opening the window shows the current program
@@ -48,7 +45,13 @@ GribbTazoAudioProcessorEditor::GribbTazoAudioProcessorEditor (GribbTazoAudioProc
     constexpr int firstProgramId = UserPresetControls::firstProgramId;
     programBox.addItemList (GribbTazoAudioProcessor::getProgramNames(), firstProgramId);
     programBox.setSelectedId (processorRef.getCurrentProgram() + firstProgramId, juce::dontSendNotification);
-    programBox.onChoose = [this] (int itemId) { processorRef.selectProgram (itemId - firstProgramId); };
+    programBox.onChoose = [this] (int itemId)
+    {
+        auto& history = processorRef.editHistory;
+        const auto before = history.snapshot();
+        processorRef.selectProgram (itemId - firstProgramId);
+        history.recordSound (processorRef.getProgramName (itemId - firstProgramId), before, history.snapshot());
+    };
     programBox.extendMenu = [this] (juce::PopupMenu& menu) { userPresets.extendMenu (menu); };
     programBox.onOtherItem = [this] (int itemId) { userPresets.itemChosen (itemId); };
     userPresets.showLoadedPreset();
@@ -76,6 +79,22 @@ GribbTazoAudioProcessorEditor::GribbTazoAudioProcessorEditor (GribbTazoAudioProc
     windowMenu.addSubMenu ("MIDI", [this] (juce::PopupMenu& menu) { midiMenu.addItemsTo (menu); },
                            [this] (int itemId) { midiMenu.handle (itemId); });
     midiMenu.onMessage = [this] (const juce::String& text) { userPresets.showMessage (text); };
+    windowMenu.addSubMenu ("Edit", [this] (juce::PopupMenu& menu) { fillEditMenu (menu); },
+                           [this] (int itemId) { itemId == 1 ? undo() : redo(); });
+
+    // The bubble lies over both pages; the keyboard's Tab stays among the window's controls.
+    crushKnob.setBubble (&bubble);
+    warpKnob.setBubble (&bubble);
+    technicalPanel.setBubble (&bubble);
+    setFocusContainerType (FocusContainerType::keyboardFocusContainer);
+    // Tab's order: the selector, the page button, then the page's own controls.
+    programBox.setExplicitFocusOrder (1);
+    hoodButton.setExplicitFocusOrder (2);
+    technicalPanel.setExplicitFocusOrder (3);
+    crushKnob.setExplicitFocusOrder (4);
+    warpKnob.setExplicitFocusOrder (5);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
+    addMouseListener (this, true);
     chosenZoom = gribb::windowSettings::loadChosenZoom();
     desktopScale = gribb::desktop::scaleFrom (gribb::desktop::readScaleSettings());
     applyZoom (false);
@@ -86,18 +105,63 @@ GribbTazoAudioProcessorEditor::GribbTazoAudioProcessorEditor (GribbTazoAudioProc
 
 GribbTazoAudioProcessorEditor::~GribbTazoAudioProcessorEditor()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+    removeMouseListener (this);
+    if (auto* prompt = valuePrompt.getComponent())
+        delete prompt;
     crushKnob.setLookAndFeel (nullptr);
     warpKnob.setLookAndFeel (nullptr);
 }
 
-void GribbTazoAudioProcessorEditor::setupMacroKnob (juce::Slider& slider, juce::Label& label, const juce::String& text)
+void GribbTazoAudioProcessorEditor::setupMacroKnob (KnobSlider& slider, juce::Label& label, const juce::String& text,
+                                                    gribb::Macro macro)
 {
+    auto& history = processorRef.editHistory;
     slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     slider.setRange (0.0, 1.0, gribb::macroKnobInterval);
-    slider.setValue (0.0);
+    // The knob opens at 0 whatever the sound (it keeps no position of its own); an undo of a
+    // macro move puts the knob back where that move had it.
+    slider.setValue (0.0, juce::dontSendNotification);
+    history.setMacroKnob (macro, 0.0f);
+    slider.setDefaultValue (0.0);
     slider.setLookAndFeel (&knobLookAndFeel);
+    slider.setTitle (text);
+    slider.describe = [&slider, text] { return text + "  " + juce::String (gribb::readablePercent ((float) slider.getValue())); };
     addAndMakeVisible (slider);
+
+    slider.onValueChange = [this, &slider, macro]
+    {
+        const auto position = (float) slider.getValue();
+        processorRef.editHistory.setMacroKnob (macro, position);
+        gribb::applyMacro (processorRef.parameters, macro, position);
+    };
+
+    // One undo step per gesture: the knob's position and its targets' values before and after.
+    slider.onDragStart = [this, &slider, macro]
+    {
+        auto& gesture = macroGestures[(size_t) macro];
+        gesture.position = (float) slider.getValue();
+        gesture.targets.clear();
+        gribb::forEachMacroTarget (macro, 0.0f, [this, &gesture] (gribb::ParamIndex p, float)
+        {
+            gesture.targets.push_back ({ p, processorRef.editHistory.hostValue (p), 0.0f });
+        });
+    };
+    slider.onDragEnd = [this, &slider, macro]
+    {
+        auto& gesture = macroGestures[(size_t) macro];
+        for (auto& change : gesture.targets)
+            change.after = processorRef.editHistory.hostValue (change.parameter);
+        processorRef.editHistory.recordMacro (macro, gesture.position, (float) slider.getValue(), gesture.targets,
+                                              slider.lastGestureWasStep() ? &slider : nullptr);
+    };
+    slider.onLearnMenu = [this, &slider, macro]
+    {
+        KnobMenu::show (slider, processorRef.midiLearn, processorRef.editHistory,
+                        macro == gribb::Macro::crush ? gribb::crushLearnTarget : gribb::warpLearnTarget, nullptr,
+                        [this, &slider] { enterMacroValue (slider); });
+    };
 
     label.setText (text, juce::dontSendNotification);
     label.setJustificationType (juce::Justification::centred);
@@ -128,6 +192,95 @@ void GribbTazoAudioProcessorEditor::followLearnedMacros()
         macroMovesShown[(size_t) macro] = moves;
         // Shown only: the controller's move has written the targets already.
         knob->setValue (processorRef.midiLearn.macroPosition (macro), juce::dontSendNotification);
+        processorRef.editHistory.setMacroKnob (macro, (float) knob->getValue());
+    }
+}
+
+void GribbTazoAudioProcessorEditor::follow()
+{
+    followLearnedMacros();
+    followUndoneMacros();
+    followProgram();
+    processorRef.editHistory.noticeBindings();
+    showEditedMark();
+}
+
+void GribbTazoAudioProcessorEditor::followUndoneMacros()
+{
+    auto& history = processorRef.editHistory;
+    if (history.macroKnobMoves() == macroKnobMovesShown)
+        return;
+    macroKnobMovesShown = history.macroKnobMoves();
+    crushKnob.setValue (history.macroKnob (gribb::Macro::crush), juce::dontSendNotification);
+    warpKnob.setValue (history.macroKnob (gribb::Macro::warp), juce::dontSendNotification);
+}
+
+void GribbTazoAudioProcessorEditor::showEditedMark()
+{
+    programBox.showEdited (processorRef.isSoundEdited());
+}
+
+bool GribbTazoAudioProcessorEditor::undo()
+{
+    const bool done = processorRef.editHistory.undo();
+    followUndoneMacros();
+    followProgram();
+    showEditedMark();
+    return done;
+}
+
+bool GribbTazoAudioProcessorEditor::redo()
+{
+    const bool done = processorRef.editHistory.redo();
+    followUndoneMacros();
+    followProgram();
+    showEditedMark();
+    return done;
+}
+
+void GribbTazoAudioProcessorEditor::fillEditMenu (juce::PopupMenu& menu)
+{
+    const auto& history = processorRef.editHistory;
+    const auto item = [&menu] (int id, const juce::String& verb, const juce::String& what, bool enabled, const char* keys)
+    {
+        juce::PopupMenu::Item entry (what.isEmpty() ? verb : verb + " " + what);
+        entry.itemID = id;
+        entry.isEnabled = enabled;
+        entry.shortcutKeyDescription = keys;
+        menu.addItem (entry);
+    };
+    item (1, "Undo", history.undoName(), history.canUndo(), "Ctrl+Z");
+    item (2, "Redo", history.redoName(), history.canRedo(), "Ctrl+Shift+Z");
+}
+
+void GribbTazoAudioProcessorEditor::enterMacroValue (KnobSlider& knob)
+{
+    if (auto* open = valuePrompt.getComponent())
+        delete open;
+
+    auto* prompt = new juce::AlertWindow (knob.getTitle(), "Position in per cent (0 to 100):", juce::MessageBoxIconType::NoIcon);
+    prompt->addTextEditor ("value", juce::String (gribb::readablePercent ((float) knob.getValue())));
+    prompt->addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    prompt->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    valuePrompt = prompt;
+    addAndMakeVisible (prompt);
+    prompt->setCentrePosition (getLocalBounds().getCentre());
+    prompt->enterModalState (true, juce::ModalCallbackFunction::create (
+        [safePrompt = juce::Component::SafePointer<juce::AlertWindow> (prompt), safeKnob = juce::Component::SafePointer<KnobSlider> (&knob)] (int result)
+        {
+            if (result != 1 || safePrompt == nullptr || safeKnob == nullptr)
+                return;
+            // Text that is no per cent leaves the knob where it is.
+            if (const auto position = gribb::parsePercent (safePrompt->getTextEditorContents ("value").toStdString()))
+            {
+                const juce::Slider::ScopedDragNotification gesture (*safeKnob);
+                safeKnob->setValue (*position, juce::sendNotificationSync);
+            }
+        }), true);
+    if (auto* editor = prompt->getTextEditor ("value"))
+    {
+        editor->selectAll();
+        editor->grabKeyboardFocus();
     }
 }
 
@@ -162,7 +315,8 @@ void GribbTazoAudioProcessorEditor::chooseZoom (int percent)
 
 void GribbTazoAudioProcessorEditor::applyZoom (bool askHostToFit)
 {
-    zoom = gribb::zoom::choose (chosenZoom, hostScale, desktopScale);
+    // Never larger than the screen: the zoom chosen is kept, and comes back on a larger screen.
+    zoom = juce::jmin (gribb::zoom::choose (chosenZoom, hostScale, desktopScale), largestFittingZoom() / 100.0);
 
     // Where JUCE scales the window's own desktop window already (the Standalone, on a display it
     // finds scaled), the editor's transform makes up the rest.
@@ -208,9 +362,34 @@ void GribbTazoAudioProcessorEditor::watchLv2Holder()
 void GribbTazoAudioProcessorEditor::fillZoomMenu (juce::PopupMenu& menu)
 {
     const auto current = juce::roundToInt (zoom * 100.0);
+    const auto largest = largestFittingZoom();
 
+    // Only the zooms at which the page fits on this screen.
     for (const auto percent : gribb::zoom::percents)
-        menu.addItem (percent, juce::String (percent) + " %", true, percent == current);
+        if (percent <= largest)
+            menu.addItem (percent, juce::String (percent) + " %", true, percent == current);
+}
+
+int GribbTazoAudioProcessorEditor::largestFittingZoom() const
+{
+    auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = isShowing() ? displays.getDisplayForRect (getScreenBounds()) : displays.getPrimaryDisplay();
+    if (display == nullptr || display->userArea.isEmpty())
+        return gribb::zoom::percents.back();
+
+    // The display's area is in JUCE's logical pixels; a zoom counts the screen's own.
+    const auto platformScale = display->scale > 0.0 ? display->scale : 1.0;
+    const auto width = (display->userArea.getWidth() - frameAllowance) * platformScale;
+    const auto height = (display->userArea.getHeight() - frameAllowance) * platformScale;
+    const auto pageWidth = showingTechnical ? technicalWidth : mainWidth;
+    const auto pageHeight = (showingTechnical ? technicalHeight : mainHeight) + unitsBelowPage;
+    return gribb::zoom::largestFitting (pageWidth, pageHeight, width, height);
+}
+
+void GribbTazoAudioProcessorEditor::setUnitsBelowPage (int units)
+{
+    unitsBelowPage = juce::jmax (0, units);
+    applyZoom (true);
 }
 
 bool GribbTazoAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
@@ -218,12 +397,24 @@ bool GribbTazoAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
     if (! key.getModifiers().isCommandDown())
         return false;
 
+    const auto letter = juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode());
+    if (letter == 'Z' && ! key.getModifiers().isAltDown())
+    {
+        key.getModifiers().isShiftDown() ? redo() : undo();
+        return true;
+    }
+    if (letter == 'Y' && ! key.getModifiers().isAltDown())
+    {
+        redo();
+        return true;
+    }
+
     const auto current = juce::roundToInt (zoom * 100.0);
     const auto c = key.getTextCharacter();
     const auto code = key.getKeyCode();
 
     if (c == '+' || c == '=' || code == '+' || code == '=')
-        chooseZoom (gribb::zoom::stepFrom (current, 1));
+        chooseZoom (juce::jmin (gribb::zoom::stepFrom (current, 1), juce::jmax (current, largestFittingZoom())));
     else if (c == '-' || code == '-')
         chooseZoom (gribb::zoom::stepFrom (current, -1));
     else if (c == '0' || code == '0')
@@ -232,6 +423,47 @@ bool GribbTazoAudioProcessorEditor::keyPressed (const juce::KeyPress& key)
         return false;
 
     return true;
+}
+
+bool GribbTazoAudioProcessorEditor::keyStateChanged (bool isKeyDown)
+{
+    // A key reaches the window through the focused control and every parent: the focus mark shows
+    // from the first key on, until the next click.
+    if (isKeyDown && ! focusMarked)
+    {
+        focusMarked = true;
+        repaint();
+    }
+    return false;
+}
+
+void GribbTazoAudioProcessorEditor::mouseDown (const juce::MouseEvent&)
+{
+    if (focusMarked)
+    {
+        focusMarked = false;
+        repaint();
+    }
+}
+
+void GribbTazoAudioProcessorEditor::globalFocusChanged (juce::Component*)
+{
+    repaint();
+}
+
+void GribbTazoAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (! focusMarked || focused == nullptr || focused == this || ! isParentOf (focused) || ! focused->isShowing())
+        return;
+
+    // A value box being typed into marks its knob.
+    if (auto* slider = focused->findParentComponentOfClass<juce::Slider>())
+        focused = slider;
+
+    const auto area = getLocalArea (focused, focused->getLocalBounds()).toFloat().expanded (2.0f);
+    g.setColour (juce::Colour (0xffffc83d));
+    g.drawRoundedRectangle (area, 5.0f, 2.0f);
 }
 
 bool GribbTazoAudioProcessorEditor::isBackground (const juce::Component& c) const
@@ -247,15 +479,24 @@ void GribbTazoAudioProcessorEditor::showTechnicalPage (bool show)
 {
     showingTechnical = show;
 
+    // The other page's controls are hidden, so that neither the focus nor a key reaches them; the
+    // program selector stays (covered by the technical page) but takes no focus there.
     for (auto* c : std::initializer_list<juce::Component*> { &chicken, &crushKnob, &warpKnob, &crushLabel,
                                                              &warpLabel, &titleLabel })
         c->setVisible (! show);
+    programBox.setWantsKeyboardFocus (! show);
+    if (show && programBox.hasKeyboardFocus (true))
+        hoodButton.grabKeyboardFocus();
+    if (auto* control = bubble.getControl())
+        bubble.hideFor (*control);
 
     technicalPanel.setVisible (show);
 
     getConstrainer()->setFixedAspectRatio (show ? (double) technicalWidth / (double) technicalHeight
                                                 : (double) mainWidth / (double) mainHeight);
     setSize (show ? technicalWidth : mainWidth, show ? technicalHeight : mainHeight);
+    // The other page may not fit at the zoom this one had.
+    applyZoom (true);
 }
 
 bool GribbTazoAudioProcessorEditor::isInterestedInFileDrag (const juce::StringArray& files)

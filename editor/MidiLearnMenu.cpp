@@ -61,16 +61,22 @@ void handle (gribb::MidiLearn& learn, int target, int itemId)
     }
 }
 
-void show (gribb::MidiLearn& learn, int target, juce::Component& control)
+void show (gribb::MidiLearn& learn, int target, juce::Component& control, gribb::EditHistory* history)
 {
     auto menu = build (learn, target);
     menu.setLookAndFeel (&control.getLookAndFeel());
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&control),
-                        [&learn, target, safe = juce::Component::SafePointer<juce::Component> (&control)] (int itemId)
+                        [&learn, target, history, safe = juce::Component::SafePointer<juce::Component> (&control)] (int itemId)
                         {
                             // The processor outlives its window; a closed window chooses nothing.
-                            if (safe != nullptr)
-                                handle (learn, target, itemId);
+                            if (safe == nullptr)
+                                return;
+                            if (history != nullptr && itemId == learnItem)
+                                history->learningStarted();
+                            const auto before = history != nullptr ? history->bindings() : gribb::BindingSet {};
+                            handle (learn, target, itemId);
+                            if (history != nullptr && itemId == forgetItem)
+                                history->recordBindings ("Forget MIDI " + gribb::MidiLearn::targetName (target), before, history->bindings());
                         });
 }
 } // namespace MidiLearnMenu

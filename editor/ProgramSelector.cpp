@@ -59,3 +59,35 @@ void ProgramSelector::menuFinished (int result)
     if (onChoose != nullptr)
         onChoose (result);
 }
+
+void ProgramSelector::showEdited (bool isEdited)
+{
+    if (edited != isEdited)
+    {
+        edited = isEdited;
+        repaint();
+    }
+}
+
+void ProgramSelector::paintOverChildren (juce::Graphics& g)
+{
+    if (! edited)
+        return;
+
+    juce::Label* text = nullptr;
+    for (auto* child : getChildren())
+        if ((text = dynamic_cast<juce::Label*> (child)) != nullptr)
+            break;
+    if (text == nullptr || text->getText().isEmpty())
+        return;
+
+    // Right after the name as the label draws it, kept inside the label where the name is long.
+    const auto font = getLookAndFeel().getLabelFont (*text);
+    const auto area = text->getBounds().reduced (text->getBorderSize().getLeft(), 0);
+    const auto nameWidth = juce::GlyphArrangement::getStringWidthInt (font, text->getText());
+    const auto markWidth = juce::GlyphArrangement::getStringWidthInt (font, editedMark) + 2;
+    const auto x = juce::jmin (area.getX() + nameWidth, area.getRight() - markWidth);
+    g.setFont (font);
+    g.setColour (text->findColour (juce::Label::textColourId));
+    g.drawText (editedMark, x, area.getY(), markWidth, area.getHeight(), juce::Justification::centredLeft, false);
+}

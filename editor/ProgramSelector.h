@@ -28,6 +28,16 @@ public:
         the menu was dismissed without a choice). */
     void menuFinished (int result);
 
+    /** Marks the shown name with a trailing " *" (the sound was edited since it was chosen), or
+        takes the mark away. The mark is drawn after the box's text, which stays the item's name
+        (ComboBox tells the shown item by its text). */
+    void showEdited (bool edited);
+    bool isShowingEdited() const noexcept { return edited; }
+    static constexpr const char* editedMark = " *";
+
+    void paintOverChildren (juce::Graphics& g) override;
+
 private:
+    bool edited = false;
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgramSelector)
 };

@@ -41,6 +41,15 @@ bool isOffered (int percent) noexcept
     return false;
 }
 
+int largestFitting (double pageWidth, double pageHeight, double availableWidth, double availableHeight) noexcept
+{
+    auto best = percents.front();
+    for (const auto p : percents)
+        if (pageWidth * p / 100.0 <= availableWidth && pageHeight * p / 100.0 <= availableHeight)
+            best = p;
+    return best;
+}
+
 double choose (std::optional<int> chosenPercent, float hostScale, double desktopScale) noexcept
 {
     if (chosenPercent.has_value() && isOffered (*chosenPercent))

@@ -25,6 +25,10 @@ bool isOffered (int percent) noexcept;
     offered zoom. */
 double choose (std::optional<int> chosenPercent, float hostScale, double desktopScale) noexcept;
 
+/** The largest offered zoom (per cent) at which a page of the given size (in window units) fits
+    in the available size (in the screen's pixels); the smallest offered where none fits. */
+int largestFitting (double pageWidth, double pageHeight, double availableWidth, double availableHeight) noexcept;
+
 /** The highest host scale taken as it is; a larger one (or one below 0.5) is no scale. */
 inline constexpr double largestHostScale = 4.0;
 } // namespace gribb::zoom

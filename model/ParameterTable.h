@@ -13,6 +13,10 @@ namespace gribb
 struct ParameterSpec
 {
     enum class Kind { floating, choice };
+    /** How the window reads a value out to a musician (model/ValueText.h): as a number in the
+        unit (hertz and seconds take kHz and ms where those read better), as a per cent of 0..1,
+        or as a ratio "2.00 : 1". The host's text for the value is not affected. */
+    enum class Readout { unit, percent, ratio };
 
     const char* id;
     const char* name;
@@ -24,6 +28,7 @@ struct ParameterSpec
                                         // see no unit label
     Section section = Section::none;    // where its control sits in the window (none: host only)
     const char* label = "";             // the control's caption there (a box has none)
+    Readout readout = Readout::unit;    // how the window's bubble shows and reads its value
 
     constexpr int numChoices() const noexcept
     {
@@ -45,45 +50,50 @@ enum ParamIndex : int
 
 inline constexpr ParameterSpec floatParam (const char* id, const char* name, float start, float end,
                                            float interval, float skew, float def, const char* unit,
-                                           Section section, const char* label)
+                                           Section section, const char* label,
+                                           ParameterSpec::Readout readout = ParameterSpec::Readout::unit)
 {
     return { id, name, ParameterSpec::Kind::floating, start, end, interval, skew, def,
-             { nullptr, nullptr, nullptr, nullptr }, unit, section, label };
+             { nullptr, nullptr, nullptr, nullptr }, unit, section, label, readout };
 }
 
 inline constexpr ParameterSpec choiceParam (const char* id, const char* name,
                                             std::array<const char*, 4> choices, int def, Section section)
 {
-    return { id, name, ParameterSpec::Kind::choice, 0.0f, 0.0f, 1.0f, 1.0f, (float) def, choices, "", section, "" };
+    return { id, name, ParameterSpec::Kind::choice, 0.0f, 0.0f, 1.0f, 1.0f, (float) def, choices, "", section, "",
+             ParameterSpec::Readout::unit };
 }
+
+inline constexpr auto percent = ParameterSpec::Readout::percent;
+inline constexpr auto ratio = ParameterSpec::Readout::ratio;
 
 /** The single source of truth for the 22 parameters, in host order. A section's controls sit in
     the window in this order, left to right; a choice parameter of a section is its selector box. */
 // clang-format off
 inline constexpr std::array<ParameterSpec, numParameters> parameterTable {{
-    //           ID               name               start   end       interval skew   default    unit     section               label
+    //           ID               name               start   end       interval skew   default    unit     section               label          readout
     choiceParam ("oscType",       "Oscillator",      { "Square", "Triangle", "FM", nullptr }, 0,                Section::oscillator),
-    floatParam  ("pulseWidth",    "Pulse Width",     0.05f,  0.95f,    0.001f, 1.0f,  0.5f,      "",      Section::oscillator,  "PW"),
-    floatParam  ("fmRatio",       "FM Ratio",        0.25f,  12.0f,    0.01f,  1.0f,  2.0f,      "",      Section::oscillator,  "Ratio"),
+    floatParam  ("pulseWidth",    "Pulse Width",     0.05f,  0.95f,    0.001f, 1.0f,  0.5f,      "",      Section::oscillator,  "PW", percent),
+    floatParam  ("fmRatio",       "FM Ratio",        0.25f,  12.0f,    0.01f,  1.0f,  2.0f,      "",      Section::oscillator,  "Ratio", ratio),
     floatParam  ("fmIndex",       "FM Index",        0.0f,   24.0f,    0.01f,  1.0f,  0.0f,      "rad",   Section::oscillator,  "Index"),
     floatParam  ("attack",        "Attack",          0.001f, 4.0f,     0.001f, 0.4f,  0.005f,    "s",     Section::envelope,    "A"),
     floatParam  ("decay",         "Decay",           0.001f, 4.0f,     0.001f, 0.4f,  0.15f,     "s",     Section::envelope,    "D"),
-    floatParam  ("sustain",       "Sustain",         0.0f,   1.0f,     0.001f, 1.0f,  0.8f,      "",      Section::envelope,    "S"),
+    floatParam  ("sustain",       "Sustain",         0.0f,   1.0f,     0.001f, 1.0f,  0.8f,      "",      Section::envelope,    "S", percent),
     floatParam  ("release",       "Release",         0.001f, 6.0f,     0.001f, 0.4f,  0.25f,     "s",     Section::envelope,    "R"),
     floatParam  ("unison",        "Unison Detune",   0.0f,   50.0f,    0.1f,   1.0f,  0.0f,      "cents", Section::oscillator,  "Unison"),
     floatParam  ("cutoff",        "Cutoff",          20.0f,  20000.0f, 0.1f,   0.25f, 12000.0f,  "Hz",    Section::filter,      "Cutoff"),
     floatParam  ("resonance",     "Resonance",       0.1f,   10.0f,    0.01f,  1.0f,  0.9f,      "",      Section::filter,      "Reso"),
     floatParam  ("drive",         "Analog Drive",    1.0f,   50.0f,    0.01f,  0.4f,  1.0f,      "",      Section::drive,       "Drive"),
-    floatParam  ("hardClip",      "Hard Clip",       0.0f,   1.0f,     0.001f, 1.0f,  0.0f,      "",      Section::drive,       "Clip"),
+    floatParam  ("hardClip",      "Hard Clip",       0.0f,   1.0f,     0.001f, 1.0f,  0.0f,      "",      Section::drive,       "Clip", percent),
     choiceParam ("oversample",    "Oversampling",    { "Off", "2x", "4x", nullptr }, 1,                         Section::none),
     floatParam  ("bitDepth",      "Bit Depth",       1.0f,   16.0f,    0.01f,  1.0f,  16.0f,     "bits",  Section::degradation, "Bits"),
-    floatParam  ("srReduce",      "SR Reduction",    0.0f,   1.0f,     0.001f, 1.0f,  0.0f,      "",      Section::degradation, "SR Red"),
+    floatParam  ("srReduce",      "SR Reduction",    0.0f,   1.0f,     0.001f, 1.0f,  0.0f,      "",      Section::degradation, "SR Red", percent),
     floatParam  ("lfoRate",       "LFO Rate",        0.01f,  40.0f,    0.001f, 0.35f, 2.0f,      "Hz",    Section::lfo,         "Rate"),
     choiceParam ("lfoShape",      "LFO Shape",       { "Sine", "Triangle", "Square", "Random" }, 0,             Section::lfo),
-    floatParam  ("lfoToCutoff",   "LFO -> Cutoff",   0.0f,   1.0f,     0.001f, 1.0f,  0.0f,      "",      Section::lfo,         "->Cut"),
-    floatParam  ("lfoToFm",       "LFO -> FM Index", 0.0f,   1.0f,     0.001f, 1.0f,  0.0f,      "",      Section::lfo,         "->FM"),
+    floatParam  ("lfoToCutoff",   "LFO -> Cutoff",   0.0f,   1.0f,     0.001f, 1.0f,  0.0f,      "",      Section::lfo,         "->Cut", percent),
+    floatParam  ("lfoToFm",       "LFO -> FM Index", 0.0f,   1.0f,     0.001f, 1.0f,  0.0f,      "",      Section::lfo,         "->FM", percent),
     floatParam  ("outputGain",    "Output",          -48.0f, 6.0f,     0.1f,   1.0f,  -6.0f,     "dB",    Section::lfo,         "Gain"),
-    floatParam  ("reactiveRoast", "Reactive Roast",  0.0f,   1.0f,     0.001f, 1.0f,  1.0f,      "",      Section::none,        ""),
+    floatParam  ("reactiveRoast", "Reactive Roast",  0.0f,   1.0f,     0.001f, 1.0f,  1.0f,      "",      Section::none,        "", percent),
 }};
 // clang-format on
 

@@ -8,6 +8,7 @@ GribbTazoAudioProcessor::GribbTazoAudioProcessor()
 {
     for (size_t i = 0; i < gribb::parameterTable.size(); ++i)
         rawValues[i] = parameters.getRawParameterValue (gribb::parameterTable[i].id);
+    markSoundChosen();
 }
 
 GribbTazoAudioProcessor::~GribbTazoAudioProcessor() = default;

@@ -9,6 +9,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "engine/GribbEngine.h"
+#include "processor/EditHistory.h"
 #include "processor/MidiLearn.h"
 #include "model/ParameterTable.h"
 #include "processor/PitchAndTuning.h"
@@ -82,13 +83,41 @@ public:
     {
         loadedUserPresetFile = file;
         loadedUserPresetChoice = programChoices.load();
+        markSoundChosen();
     }
     void forgetLoadedUserPreset() noexcept { programChoices.fetch_add (1); }
+
+    /** Puts back a program index and a loaded user preset (none: the program) that an undo
+        returns to, and tells the host of the program; the values are written by the caller.
+        Message thread. */
+    void restoreProgramChoice (int program, const juce::File& preset);
+    /** Whether the sound differs from the sound as it was when a program or user preset was last
+        chosen, loaded or saved, a state restored or the instance made: some parameter is not
+        where that put it. Message thread. */
+    bool isSoundEdited();
+    /** The parameters' plain values and the settings at that choice, and setting them back (an undo). */
+    std::pair<gribb::ParameterValues, gribb::SoundSettings> chosenSound();
+    void setChosenSound (const std::pair<gribb::ParameterValues, gribb::SoundSettings>& sound);
+
+    /** What the user did in the window, to undo and redo (processor/EditHistory.h). */
+    gribb::EditHistory editHistory { *this };
 
 private:
     juce::File loadedUserPresetFile;
     int loadedUserPresetChoice = -1;
     std::atomic<int> programChoices { 0 }; // counts the programs and states that replace a preset
+    /** Counts the sounds chosen, from any thread; the message thread takes the values of the
+        latest (chosenValues) at the choice or, for a host's choice, when it next looks. */
+    std::atomic<juce::uint32> soundChoices { 0 };
+    gribb::ParameterValues chosenValues {};
+    gribb::SoundSettings chosenSettings {};
+    juce::uint32 chosenValuesAt = 0;
+    void markSoundChosen()
+    {
+        chosenValuesAt = soundChoices.fetch_add (1) + 1;
+        chosenValues = readRawValues();
+        chosenSettings = soundSettings.get();
+    }
 
     std::array<std::atomic<float>*, gribb::numParameters> rawValues {};
 

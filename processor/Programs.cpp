@@ -11,6 +11,7 @@
 #include "quirks/Vst3ProgramResync.h"
 
 #include <algorithm>
+#include <tuple>
 
 juce::StringArray GribbTazoAudioProcessor::getProgramNames()
 {
@@ -56,6 +57,7 @@ void GribbTazoAudioProcessor::selectProgram (int index)
     currentProgram = clampedProgram (index);
     forgetLoadedUserPreset();
     applyProgram (currentProgram);
+    markSoundChosen();
 
     // A program chosen in the plug-in's own window must show in the host's program display too.
     updateHostDisplay (ChangeDetails().withProgramChanged (true));
@@ -102,7 +104,54 @@ void GribbTazoAudioProcessor::setCurrentProgram (int index)
         registered = listeners;
     }
     gribb::quirks::writeHostChosenProgram (*this, registered, [this] { applyProgram (currentProgram); });
+    soundChoices.fetch_add (1);
 
     // Other listeners (hosts of the other formats) hear of the program as before.
     updateHostDisplay (ChangeDetails().withProgramChanged (true));
+}
+
+void GribbTazoAudioProcessor::restoreProgramChoice (int program, const juce::File& preset)
+{
+    currentProgram = clampedProgram (program);
+    if (preset != juce::File())
+        setLoadedUserPreset (preset);
+    else
+        forgetLoadedUserPreset();
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));
+}
+
+bool GribbTazoAudioProcessor::isSoundEdited()
+{
+    const auto now = readRawValues();
+    if (chosenValuesAt != soundChoices.load())
+    {
+        // A program the host chose or a state it restored: that sound, as it is now, is the one chosen.
+        chosenValuesAt = soundChoices.load();
+        chosenValues = now;
+        chosenSettings = soundSettings.get();
+        return false;
+    }
+    if (soundSettings.get() != chosenSettings)
+        return true;
+
+    for (int p = 0; p < gribb::numParameters; ++p)
+    {
+        // Compared where the host sees them, 0..1, as the parameters keep them.
+        const auto& range = parameters.getParameterRange (gribb::parameterTable[(size_t) p].id);
+        if (std::abs (range.convertTo0to1 (now[(size_t) p]) - range.convertTo0to1 (chosenValues[(size_t) p])) > 1.0e-6f)
+            return true;
+    }
+    return false;
+}
+
+std::pair<gribb::ParameterValues, gribb::SoundSettings> GribbTazoAudioProcessor::chosenSound()
+{
+    isSoundEdited(); // takes a host's choice in first
+    return { chosenValues, chosenSettings };
+}
+
+void GribbTazoAudioProcessor::setChosenSound (const std::pair<gribb::ParameterValues, gribb::SoundSettings>& sound)
+{
+    std::tie (chosenValues, chosenSettings) = sound;
+    chosenValuesAt = soundChoices.load();
 }

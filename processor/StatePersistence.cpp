@@ -40,4 +40,5 @@ void GribbTazoAudioProcessor::setStateInformation (const void* data, int sizeInB
     pitchAndTuning.restoreFromState (tree);
     soundSettings.restoreFromState (tree);
     parameters.replaceState (tree);
+    soundChoices.fetch_add (1);
 }

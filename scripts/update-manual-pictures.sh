@@ -11,6 +11,8 @@
 #   chicken-contact-sheet.png                         the sprite sheet's thirty frames, labelled
 #   midi-learn-menu.png                               a learned knob's right-click menu, from the
 #                                                     menu's window test on a virtual display
+#   knob-bubble.png, knob-menu.png                    a hovered knob's bubble and a knob's menu,
+#                                                     from the knobs' window test (xdotool)
 # Commit the pictures together with the change that alters them.
 #   scripts/update-manual-pictures.sh
 set -euo pipefail
@@ -56,6 +58,11 @@ step manual-midi-learn-menu "$ROOT/scripts/with-xvfb.sh" "$BUILD_DIR/tests/edito
   --gtest_filter='MidiLearnMenu.TheMenuSaysWhyAControllerWasRefusedShowsTheBindingAndForgetsIt'
 cp "$BUILD_DIR/tests/editor/screenshots/midi-learn-menu.png" "$work/midi-learn-menu.png"
 
+say "hovering a knob and opening its menu on a virtual display"
+step manual-knob-bubble "$ROOT/scripts/with-xvfb.sh" "$BUILD_DIR/tests/editor/gribb_knob_hands_display_tests" \
+  --gtest_filter='KnobHandsOnDisplay.TheBubbleShowsNameAndValueAndTheMenuOffersDefaultValueAndMidiLearn'
+cp "$BUILD_DIR/tests/editor/screenshots/knob-bubble.png" "$BUILD_DIR/tests/editor/screenshots/knob-menu.png" "$work/"
+
 say "drawing the chicken's contact sheet"
 "$BUILD_DIR/tools/sprite_sheet/gribb-sprite-sheet" "$work/sheet.png" "$work/contact-sheet-full.png" >/dev/null
 # Half size keeps the file small; the labels stay legible.
@@ -63,7 +70,7 @@ convert "$work/contact-sheet-full.png" -resize 50% "$work/chicken-contact-sheet.
 
 mkdir -p "$PICTURES"
 for picture in window-main-page window-technical-page window-zoom-100-200 standalone-keyboard editor-main-page editor-technical-page \
-               macro-knob-positions macro-maps chicken-contact-sheet midi-learn-menu; do
+               macro-knob-positions macro-maps chicken-contact-sheet midi-learn-menu knob-bubble knob-menu; do
   # Without metadata (no time stamps), so that an unchanged picture gives an unchanged file.
   convert "$work/$picture.png" -strip -define png:compression-level=9 -define png:exclude-chunks=date,time \
     "$PICTURES/$picture.png"

@@ -73,7 +73,11 @@ StandaloneWindow::StandaloneWindow (const juce::String& title, juce::Colour back
     // set, which may have squeezed a zoomed page: the page is shown again at its full size.
     setConstrainer (&zoomedConstrainer);
     if (auto* editor = dynamic_cast<GribbTazoAudioProcessorEditor*> (getAudioProcessor()->getActiveEditor()))
+    {
+        // The bar and the keyboard take the editor's zoom: the zoom that fits the screen counts them.
+        editor->setUnitsBelowPage (StandaloneKeyboardBar::height + keyboardHeight);
         editor->showTechnicalPage (editor->isShowingTechnicalPage());
+    }
 
     // JUCE's window sized itself around the editor before this class's border applied. The
     // window manager's first answers to the new window may squeeze the editor for a moment.

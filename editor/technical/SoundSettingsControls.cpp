@@ -22,12 +22,12 @@ SoundSettingsControls::SoundSettingsControls (GribbTazoAudioProcessor& processor
     voiceModeBox.setTooltip ("Voice mode: Poly plays a voice per key; Mono one voice, the newest key, its envelopes "
                              "starting on each key; Legato one voice whose envelopes go on while keys overlap");
     voiceModeBox.onChange = [this]
-    { change ([this] (SoundSettings& s) { s.voiceMode = (VoiceMode) (voiceModeBox.getSelectedId() - 1); }); };
+    { change ("Voice mode", voiceModeBox, [this] (SoundSettings& s) { s.voiceMode = (VoiceMode) (voiceModeBox.getSelectedId() - 1); }); };
 
     for (int i = 0; i < (int) lfoSyncTable.size(); ++i)
         lfoSyncBox.addItem (lockText (i), i + 1);
     lfoSyncBox.setTooltip ("LFO tempo lock: Free runs the LFO at its Rate in hertz; a note value locks it to the host's tempo and song position");
-    lfoSyncBox.onChange = [this] { change ([this] (SoundSettings& s) { s.lfoSync = lfoSyncBox.getSelectedId() - 1; }); };
+    lfoSyncBox.onChange = [this] { change ("LFO tempo lock", lfoSyncBox, [this] (SoundSettings& s) { s.lfoSync = lfoSyncBox.getSelectedId() - 1; }); };
 
     // Fine steps at short times, where a glide's length is heard most.
     glideBar.setSliderStyle (juce::Slider::LinearBar);
@@ -38,7 +38,7 @@ SoundSettingsControls::SoundSettingsControls (GribbTazoAudioProcessor& processor
     glideBar.valueFromTextFunction = [] (const juce::String& text)
     { return (double) text.retainCharacters ("0123456789.").getFloatValue(); };
     glideBar.setTooltip ("Glide: the time the pitch takes from one note to the next in Mono and Legato");
-    glideBar.onValueChange = [this] { change ([this] (SoundSettings& s) { s.glideMs = (float) glideBar.getValue(); }); };
+    glideBar.onValueChange = [this] { change ("Glide", glideBar, [this] (SoundSettings& s) { s.glideMs = (float) glideBar.getValue(); }); };
     // Drawn like the boxes beside it: a dark field with a grey outline, the time as a dim cyan bar.
     glideBar.setColour (juce::Slider::backgroundColourId, juce::Colour (0xff1b1f26));
     glideBar.setColour (juce::Slider::trackColourId, juce::Colour (0xff1d5f78));
@@ -64,11 +64,18 @@ juce::String SoundSettingsControls::glideBarText (double milliseconds)
     return ms <= 0 ? juce::String ("Glide off") : "Glide " + juce::String (ms) + " ms";
 }
 
-void SoundSettingsControls::change (const std::function<void (SoundSettings&)>& edit)
+void SoundSettingsControls::change (const juce::String& name, const juce::Component& control,
+                                    const std::function<void (SoundSettings&)>& edit)
 {
-    auto settings = processorRef.soundSettings.get();
+    const auto before = processorRef.soundSettings.get();
+    auto settings = before;
     edit (settings);
     processorRef.soundSettings.set (settings);
+    // The user's change enters the undo history; an undo sets the settings back through the holder.
+    if (const auto after = processorRef.soundSettings.get(); after != before)
+        processorRef.editHistory.recordSetting<SoundSettings> (name, before, after,
+                                                               [&holder = processorRef.soundSettings] (const SoundSettings& s) { holder.set (s); },
+                                                               &control);
     // The other controls (the Rate knob above all) follow at once, not at the change message.
     showSettings();
 }
@@ -100,7 +107,7 @@ void SoundSettingsControls::followLock (int lfoSync)
             return index > 0 ? (double) index : rate.getValue();
         };
         rate.onValueChange = [this]
-        { change ([this] (SoundSettings& s) { s.lfoSync = juce::jlimit (1, (int) lfoSyncTable.size() - 1, juce::roundToInt (rate.getValue())); }); };
+        { change ("LFO tempo lock", rate, [this] (SoundSettings& s) { s.lfoSync = juce::jlimit (1, (int) lfoSyncTable.size() - 1, juce::roundToInt (rate.getValue())); }); };
         rateShowsNoteValue = true;
     }
     else if (! locked && rateShowsNoteValue)

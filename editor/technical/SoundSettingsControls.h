@@ -35,6 +35,7 @@ private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override { showSettings(); }
     /** Shows the processor's settings in every control, without sending a change back. */
     void showSettings();
-    void change (const std::function<void (gribb::SoundSettings&)>& edit);
+    /** Changes the settings as the user did with a control (named for the undo history). */
+    void change (const juce::String& name, const juce::Component& control, const std::function<void (gribb::SoundSettings&)>& edit);
     void followLock (int lfoSync);
 };

@@ -1,6 +1,8 @@
 #include "editor/technical/TechnicalPanel.h"
 
+#include "editor/KnobMenu.h"
 #include "editor/MidiLearnMenu.h"
+#include "model/ValueText.h"
 #include "processor/GribbTazoAudioProcessor.h"
 
 namespace
@@ -37,7 +39,7 @@ juce::Rectangle<int> takeLeft (juce::Rectangle<int>& area, int n)
 template <typename Control>
 void TechnicalPanel::offerMidiLearn (MidiLearnable<Control>& control, int target)
 {
-    control.onLearnMenu = [this, &control, target] { MidiLearnMenu::show (processorRef.midiLearn, target, control); };
+    control.onLearnMenu = [this, &control, target] { MidiLearnMenu::show (processorRef.midiLearn, target, control, &processorRef.editHistory); };
 }
 
 TechnicalPanel::TechnicalPanel (GribbTazoAudioProcessor& p)
@@ -69,25 +71,13 @@ TechnicalPanel::TechnicalPanel (GribbTazoAudioProcessor& p)
     }
 
     for (size_t i = 0; i < boxes.size(); ++i)
-    {
-        const auto& spec = parameterTable[(size_t) boxParameters[i]];
-        auto& comboBox = boxes[i].comboBox;
-        comboBox.addItemList (choicesOf (spec), 1);
-        addAndMakeVisible (comboBox);
-        boxes[i].attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-            processorRef.parameters, spec.id, comboBox);
-    }
+        setupBox (boxes[i], boxParameters[i]);
 
     for (size_t i = 0; i < knobs.size(); ++i)
-    {
-        const auto& spec = parameterTable[(size_t) knobParameters[i]];
-        setupKnob (knobs[i], spec.id, spec.label);
-    }
+        setupKnob (knobs[i], knobParameters[i]);
 
     for (size_t i = 0; i < boxes.size(); ++i)
         offerMidiLearn (boxes[i].comboBox, boxParameters[i]);
-    for (size_t i = 0; i < knobs.size(); ++i)
-        offerMidiLearn (knobs[i].slider, knobParameters[i]);
 
     auto& rateKnob = *std::find_if (knobs.begin(), knobs.end(), [this] (const Knob& k)
                                     { return knobParameters[(size_t) (&k - knobs.data())] == ParamIndex::lfoRate; });
@@ -95,12 +85,29 @@ TechnicalPanel::TechnicalPanel (GribbTazoAudioProcessor& p)
     {
         rateKnob.attachment.reset();
         if (attach)
-            rateKnob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-                processorRef.parameters, parameterTable[(size_t) ParamIndex::lfoRate].id, rateKnob.slider);
+            attachKnob (rateKnob, ParamIndex::lfoRate);
     });
     for (auto* control : { (juce::Component*) &soundSettingsControls->voiceModeBox, (juce::Component*) &soundSettingsControls->lfoSyncBox })
         control->setLookAndFeel (nullptr);
     soundSettingsControls->glideBar.setLookAndFeel (&lookAndFeel);
+    // The glide bar is one Tab stop, as a knob is: its text field opens by a click, not by Tab.
+    soundSettingsControls->glideBar.setWantsKeyboardFocus (true);
+    for (auto* child : soundSettingsControls->glideBar.getChildren())
+        if (auto* field = dynamic_cast<juce::Label*> (child))
+            field->setWantsKeyboardFocus (false);
+
+    // Tab goes through the sections top to bottom, each section's box column (its box, then the
+    // settings' controls under it) before its knobs.
+    int order = 1;
+    for (const auto& section : windowSections)
+    {
+        if (auto* sectionBox = boxOf (section.section))
+            sectionBox->setExplicitFocusOrder (order++);
+        for (auto* control : settingsControlsOf (section.section))
+            control->setExplicitFocusOrder (order++);
+        for (auto* sectionKnob : knobsOf (section.section))
+            sectionKnob->slider.setExplicitFocusOrder (order++);
+    }
 }
 
 TechnicalPanel::~TechnicalPanel()
@@ -116,6 +123,39 @@ std::vector<juce::Component*> TechnicalPanel::settingsControlsOf (Section sectio
     if (section == Section::lfo)
         return { &soundSettingsControls->lfoSyncBox };
     return {};
+}
+
+void TechnicalPanel::setupBox (Box& box, int parameter)
+{
+    const auto& spec = parameterTable[(size_t) parameter];
+    auto& comboBox = box.comboBox;
+    comboBox.addItemList (choicesOf (spec), 1);
+    addAndMakeVisible (comboBox);
+
+    // The box shows the parameter without telling anyone (a host's change is no edit of the
+    // user's); a choice made in the box is the user's: written as a gesture and recorded.
+    auto* rangedParameter = processorRef.parameters.getParameter (spec.id);
+    box.attachment = std::make_unique<juce::ParameterAttachment> (*rangedParameter, [&comboBox] (float plain)
+    {
+        comboBox.setSelectedItemIndex (juce::roundToInt (plain), juce::dontSendNotification);
+    });
+    comboBox.onChange = [this, &box, parameter, name = juce::String (spec.name)]
+    {
+        auto& history = processorRef.editHistory;
+        const auto index = box.comboBox.getSelectedItemIndex();
+        const auto before = history.hostValue (parameter);
+        if (index < 0)
+            return;
+        box.attachment->setValueAsCompleteGesture ((float) index);
+        history.recordValues (name, { { parameter, before, history.hostValue (parameter) } });
+    };
+    box.attachment->sendInitialUpdate();
+}
+
+void TechnicalPanel::setBubble (ValueBubble* bubble)
+{
+    for (auto& knob : knobs)
+        knob.slider.setBubble (bubble);
 }
 
 juce::ComboBox* TechnicalPanel::boxFor (int parameter) noexcept
@@ -143,8 +183,10 @@ juce::ComboBox* TechnicalPanel::boxOf (Section section)
     return nullptr;
 }
 
-void TechnicalPanel::setupKnob (Knob& knob, const juce::String& parameterID, const juce::String& name)
+void TechnicalPanel::setupKnob (Knob& knob, int parameter)
 {
+    const auto& spec = parameterTable[(size_t) parameter];
+    const juce::String name (spec.label);
     knob.slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     knob.slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 60, 14);
     knob.slider.setLookAndFeel (&lookAndFeel);
@@ -155,9 +197,48 @@ void TechnicalPanel::setupKnob (Knob& knob, const juce::String& parameterID, con
     knob.label.setFont (juce::FontOptions (11.0f, juce::Font::plain));
     addAndMakeVisible (knob.label);
 
+    attachKnob (knob, parameter);
+
+    // While the LFO is locked to the tempo, the Rate knob shows its note value (SoundSettingsControls).
+    auto& slider = knob.slider;
+    slider.describe = [this, &spec, &slider, parameter]
+    {
+        const bool showsNote = parameter == ParamIndex::lfoRate && processorRef.soundSettings.get().lfoSync > 0;
+        return juce::String (spec.name) + "  "
+               + (showsNote ? slider.getTextFromValue (slider.getValue()) : juce::String (gribb::readableValue (spec, (float) slider.getValue())));
+    };
+    slider.setTitle (spec.name);
+
+    // One undo step per gesture: a drag, a typed value, a reset; wheel and key steps in a run.
+    auto& history = processorRef.editHistory;
+    slider.onDragStart = [this, &history, parameter] { valueBeforeGesture[(size_t) parameter] = history.hostValue (parameter); };
+    slider.onDragEnd = [this, &history, &slider, parameter, &spec]
+    {
+        history.recordValues (spec.name, { { parameter, valueBeforeGesture[(size_t) parameter], history.hostValue (parameter) } },
+                              slider.lastGestureWasStep() ? &slider : nullptr);
+    };
+    slider.onLearnMenu = [this, &slider, parameter]
+    {
+        KnobMenu::show (slider, processorRef.midiLearn, processorRef.editHistory, parameter,
+                        processorRef.parameters.getParameter (parameterTable[(size_t) parameter].id),
+                        [&slider] { slider.showTextBox(); });
+    };
+}
+
+void TechnicalPanel::attachKnob (Knob& knob, int parameter)
+{
+    const auto& spec = parameterTable[(size_t) parameter];
     knob.attachment.reset();
-    knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (
-        processorRef.parameters, parameterID, knob.slider);
+    knob.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processorRef.parameters, spec.id, knob.slider);
+
+    // After the attachment, which sets its own: the value box keeps the host's text, takes the
+    // forms a musician types ("2.5k", "5 ms", "-6 dB") and keeps its value for any other text.
+    auto& slider = knob.slider;
+    slider.valueFromTextFunction = [&spec, &slider] (const juce::String& text)
+    {
+        const auto value = gribb::parseValue (spec, text.toStdString());
+        return value.has_value() ? (double) *value : slider.getValue();
+    };
 }
 
 void TechnicalPanel::styleSectionLabel (juce::Label& label, const juce::String& text)

@@ -192,3 +192,40 @@ TEST (MidiLearnMenu, ALearnedControllerMovesItsMacroKnobAndWritesWhatADragThereW
     learned.midiLearn.applyPendingMoves();
     EXPECT_FLOAT_EQ (learned.parameters.getRawParameterValue ("bitDepth")->load(), 16.0f);
 }
+
+TEST (MidiLearnMenu, ALearnedOrForgottenControllerIsOneUndoStepAndAStatesBindingsAreNone)
+{
+    GribbTazoAudioProcessor processor;
+    OpenWindow window (processor, true);
+    auto& history = processor.editHistory;
+    auto& knob = window.editor.getTechnicalPanel().getKnob (8).slider; // Cutoff
+
+    auto* menu = window.openMenu (knob);
+    ASSERT_NE (menu, nullptr);
+    ASSERT_TRUE (chooseItem (*menu, "MIDI Learn"));
+    ASSERT_TRUE (pumpUntil ([&] { return processor.midiLearn.learningTarget() == gribb::cutoff; }));
+    play (processor, 21, 64);
+    // The window's timer notices the binding the audio thread made.
+    EXPECT_TRUE (pumpUntil ([&] { return history.undoName() == "MIDI Learn Cutoff"; }, "the learned binding in the history"));
+
+    menu = window.openMenu (knob);
+    ASSERT_NE (menu, nullptr);
+    ASSERT_TRUE (chooseItem (*menu, "Forget MIDI"));
+    EXPECT_TRUE (pumpUntil ([&] { return history.undoName() == "Forget MIDI Cutoff"; }, "the forgotten binding in the history"));
+
+    EXPECT_TRUE (window.editor.undo());
+    EXPECT_EQ (processor.midiLearn.bindingOf (gribb::cutoff), (gribb::ControllerBinding { 21, 0 }));
+    EXPECT_TRUE (window.editor.undo());
+    EXPECT_FALSE (processor.midiLearn.bindingOf (gribb::cutoff).isBound());
+    EXPECT_TRUE (window.editor.redo());
+    EXPECT_EQ (processor.midiLearn.bindingOf (gribb::cutoff), (gribb::ControllerBinding { 21, 0 }));
+
+    // A state the host restores brings its own bindings: no step of the user's.
+    juce::MemoryBlock state;
+    GribbTazoAudioProcessor other;
+    other.getStateInformation (state);
+    const auto steps = history.undoName();
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_TRUE (gribb::test::pumpUntilTimerTicks (30, 2, "the window's timer after the restore"));
+    EXPECT_EQ (history.undoName(), steps);
+}

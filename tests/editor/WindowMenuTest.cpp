@@ -167,3 +167,47 @@ TEST (WindowMenu, TheBackgroundIsWhatHasNoMenuOfItsOwn)
     for (const auto& [part, background] : parts)
         EXPECT_EQ (editor.isBackground (*part), background) << part->getName() << " " << typeid (*part).name();
 }
+
+TEST (WindowMenu, TheEditSubMenuNamesTheStepsAndUndoesAndRedoesThem)
+{
+    gribb::test::ScopedConfigHome home;
+    GribbTazoAudioProcessor processor;
+    GribbTazoAudioProcessorEditor editor (processor);
+    auto& menu = editor.getWindowMenu();
+
+    auto edit = [&] (const char* which) -> ShownItem
+    {
+        const auto built = menu.build();
+        const auto* sub = subMenuNamed (built, "Edit");
+        EXPECT_NE (sub, nullptr);
+        for (const auto& item : itemsOf (*sub))
+            if (item.text.startsWith (which))
+                return item;
+        return {};
+    };
+    auto enabled = [&] (const char* which)
+    {
+        const auto built = menu.build();
+        for (juce::PopupMenu::MenuItemIterator it (*subMenuNamed (built, "Edit")); it.next();)
+            if (it.getItem().text.startsWith (which))
+                return it.getItem().isEnabled;
+        return false;
+    };
+
+    EXPECT_EQ (edit ("Undo").text, "Undo");
+    EXPECT_FALSE (enabled ("Undo"));
+    EXPECT_FALSE (enabled ("Redo"));
+
+    // A double click on the Cutoff knob sets it to its default: one step, named for the knob.
+    auto& cutoff = editor.getTechnicalPanel().getKnob (8).slider;
+    cutoff.setValue (5000.0, juce::sendNotificationSync);
+    cutoff.resetToDefault();
+    EXPECT_EQ (edit ("Undo").text, "Undo Cutoff");
+    EXPECT_TRUE (enabled ("Undo"));
+
+    menu.handle (edit ("Undo").id);
+    EXPECT_DOUBLE_EQ (cutoff.getValue(), 5000.0);
+    EXPECT_EQ (edit ("Redo").text, "Redo Cutoff");
+    menu.handle (edit ("Redo").id);
+    EXPECT_DOUBLE_EQ (cutoff.getValue(), 12000.0);
+}

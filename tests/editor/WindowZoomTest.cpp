@@ -113,6 +113,26 @@ TEST (WindowZoom, StepsWalkTheOfferedZoomsAndStopAtTheEnds)
     EXPECT_EQ (gribb::zoom::stepFrom (133, 1), 150); // from the nearest offered zoom
 }
 
+TEST (WindowZoom, TheLargestFittingZoomKeepsThePageOnTheScreen)
+{
+    const struct
+    {
+        const char* what;
+        int pageWidth, pageHeight, screenWidth, screenHeight, percent;
+    } cases[] = {
+        { "the technical page on 1920 x 1200 (175 % would be 1120 high, less the frame allowance)", 980, 640, 1872, 1152, 175 },
+        { "the technical page with the app's keyboard on 1920 x 1200 (768 x 1.5 = 1152)", 980, 640 + 128, 1872, 1152, 150 },
+        { "the same on a screen a pixel lower", 980, 640 + 128, 1872, 1151, 125 },
+        { "the main page on 1600 x 1200", 620, 560, 1552, 1152, 200 },
+        { "the main page on a 4K screen", 620, 560, 3792, 2112, 300 },
+        { "exactly the screen's size fits", 980, 640, 1960, 1280, 200 },
+        { "a pixel short does not", 980, 640, 1959, 1280, 175 },
+        { "a screen smaller than the page at 100 %", 980, 640, 800, 600, 100 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (gribb::zoom::largestFitting (c.pageWidth, c.pageHeight, c.screenWidth, c.screenHeight), c.percent) << c.what;
+}
+
 TEST (WindowSettings, AChosenZoomIsRememberedInTheUsersConfigurationFolder)
 {
     ScopedConfigHome home;

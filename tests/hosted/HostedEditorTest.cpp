@@ -545,3 +545,81 @@ TEST (HostedEditorFollows, AProgramOrStateFromTheHostShowsInTheSelector)
 
     writeChosenZoom (std::nullopt);
 }
+
+// The knobs' conventions and undo through the built VST3, driven by xdotool: a drag on CRUSH and a
+// Shift drag reach the host as edits of CRUSH's targets by the amounts they should; Ctrl+Z and
+// Ctrl+Shift+Z give back the values exactly (to the parameter's step); the host's automation of a parameter never enters the
+// history (the next undo takes back the user's drag and leaves the automated value).
+namespace
+{
+/** A parameter as the host lists it, by its name. */
+juce::AudioProcessorParameter* hostParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* p : plugin.getParameters())
+        if (p->getName (100) == name)
+            return p;
+    return nullptr;
+}
+} // namespace
+
+TEST (HostedEditorHands, DragsUndoAndRedoReachTheHostAndAutomationStaysOutOfTheHistory)
+{
+    writeChosenZoom (100);
+    OpenWindow open (formats[0]);
+    ASSERT_NE (open.editor, nullptr);
+    auto& plugin = *open.plugin.instance;
+    auto* bitDepth = hostParameter (plugin, "Bit Depth");
+    auto* cutoff = hostParameter (plugin, "Cutoff");
+    ASSERT_NE (bitDepth, nullptr);
+    ASSERT_NE (cutoff, nullptr);
+
+    // CRUSH's knob on the main page (620 x 560): its centre, in the window's units.
+    const juce::Point<int> crush { 122, 470 };
+    const auto bitsAt = [] (double position) { return (float) ((16.0 + position * (3.0 - 16.0) - 1.0) / 15.0); };
+    const auto before = bitDepth->getValue();
+    ASSERT_FLOAT_EQ (before, bitsAt (0.0));
+
+    struct Drag
+    {
+        const char* what;
+        const char* input;
+        double position; // CRUSH's position afterwards
+    };
+    const Drag drags[] = {
+        { "a drag 50 up", "mousedown 1 mousemove_relative -- 0 -50 mouseup 1", 0.2 },
+        { "a Shift drag 50 up", "keydown shift mousedown 1 mousemove_relative -- 0 -50 mouseup 1 keyup shift", 0.22 },
+    };
+    for (const auto& d : drags)
+    {
+        SCOPED_TRACE (d.what);
+        open.pointAt (crush);
+        ASSERT_EQ (gribb::test::runX (juce::String ("xdotool ") + d.input), 0);
+        EXPECT_TRUE (gribb::test::pumpUntil ([&] { return std::abs (bitDepth->getValue() - bitsAt (d.position)) < 1.0e-4f; }, d.what,
+                                             gribb::test::defaultDeadline, [&] { return std::to_string (bitDepth->getValue()); }));
+    }
+    const auto afterDrags = bitDepth->getValue();
+
+    // The host automates the cutoff: no step of the user's.
+    cutoff->setValueNotifyingHost (0.3f);
+    const auto automated = cutoff->getValue();
+
+    // Ctrl+Z takes back the Shift drag, then the drag, exactly; Ctrl+Shift+Z makes the drag again.
+    const struct
+    {
+        const char* keys;
+        float bits;
+    } steps[] = { { "ctrl+z", bitsAt (0.2) }, { "ctrl+z", before }, { "ctrl+shift+z", bitsAt (0.2) }, { "ctrl+y", afterDrags } };
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE (s.keys);
+        EXPECT_TRUE (gribb::test::pressKeys ({ s.keys }));
+        EXPECT_TRUE (gribb::test::pumpUntil ([&] { return std::abs (bitDepth->getValue() - s.bits) < 1.0e-5f; }, s.keys,
+                                             gribb::test::defaultDeadline, [&] { return std::to_string (bitDepth->getValue()); }));
+        EXPECT_EQ (cutoff->getValue(), automated) << "an undo touched the host's automation";
+    }
+    // The same value as the drags left: the plug-in writes back the value its parameter holds,
+    // which is the host's value on the parameter's step (0.01 bits).
+    EXPECT_EQ (bitDepth->getText (bitDepth->getValue(), 100), bitDepth->getText (afterDrags, 100));
+    EXPECT_NEAR (bitDepth->getValue(), afterDrags, 1.0e-6f);
+    writeChosenZoom (std::nullopt);
+}

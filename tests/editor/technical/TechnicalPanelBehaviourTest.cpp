@@ -114,3 +114,41 @@ TEST (TechnicalPanelTest, KnobsNamesStylesAndChildOrder)
     EXPECT_EQ (panel.getChildComponent (first + 1), &settings.lfoSyncBox);
     EXPECT_EQ (panel.getChildComponent (first + 2), &settings.glideBar);
 }
+
+TEST (TechnicalPanelTest, TheSoundsSettingsAndTheBoxesEnterTheUndoHistory)
+{
+    GribbTazoAudioProcessor processor;
+    TechnicalPanel panel (processor);
+    auto& history = processor.editHistory;
+    auto& settings = panel.getSoundSettingsControls();
+
+    settings.voiceModeBox.setSelectedId (3, juce::sendNotificationSync); // Legato
+    ASSERT_EQ (processor.soundSettings.get().voiceMode, gribb::VoiceMode::legato);
+    EXPECT_EQ (history.undoName(), "Voice mode");
+
+    // A drag of the glide bar sends many values: one step.
+    for (const auto ms : { 10.0, 40.0, 120.0 })
+        settings.glideBar.setValue (ms, juce::sendNotificationSync);
+    ASSERT_FLOAT_EQ (processor.soundSettings.get().glideMs, 120.0f);
+
+    auto& osc = *panel.boxFor (gribb::oscType);
+    osc.setSelectedId (2, juce::sendNotificationSync);
+    ASSERT_EQ (processor.parameters.getRawParameterValue ("oscType")->load(), 1.0f);
+    // The host's change shows in the box and enters nothing.
+    processor.parameters.getParameter ("oscType")->setValueNotifyingHost (1.0f);
+    gribb::test::pumpUntil ([&] { return osc.getText() == "FM"; }, "the box to follow the host");
+    EXPECT_EQ (history.undoName(), "Oscillator");
+
+    EXPECT_TRUE (history.undo()); // the box's choice: Square again
+    EXPECT_EQ (processor.parameters.getRawParameterValue ("oscType")->load(), 0.0f);
+    EXPECT_TRUE (history.undo()); // the glide drag, whole
+    EXPECT_FLOAT_EQ (processor.soundSettings.get().glideMs, 0.0f);
+    EXPECT_TRUE (history.undo());
+    EXPECT_EQ (processor.soundSettings.get().voiceMode, gribb::VoiceMode::poly);
+    EXPECT_FALSE (history.canUndo());
+    gribb::test::pumpUntil ([&] { return settings.voiceModeBox.getSelectedId() == 1; }, "the box to follow the undo");
+    EXPECT_EQ (settings.voiceModeBox.getSelectedId(), 1);
+
+    EXPECT_TRUE (history.redo());
+    EXPECT_EQ (processor.soundSettings.get().voiceMode, gribb::VoiceMode::legato);
+}
