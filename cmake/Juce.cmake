@@ -37,11 +37,18 @@ set(GRIBB_JUCE_COMMON_DEFINITIONS
 # sources: a report from inside them could only be suppressed, since JUCE is never patched.
 # AddressSanitizer and ThreadSanitizer still instrument them. Each of the two halves the time to
 # compile JUCE there, which is most of those builds.
-if(GRIBB_ASAN OR GRIBB_TSAN)
-    file(GLOB GRIBB_JUCE_MODULE_SOURCES
-        "${GRIBB_JUCE_DIR}/modules/juce_*/juce_*.cpp" "${GRIBB_JUCE_DIR}/modules/juce_*/juce_*.c")
-    set_property(SOURCE ${GRIBB_JUCE_MODULE_SOURCES} APPEND PROPERTY COMPILE_OPTIONS -O1)
-    if(GRIBB_ASAN)
-        set_property(SOURCE ${GRIBB_JUCE_MODULE_SOURCES} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=undefined)
+#
+# A source file's options belong to the folder that sets them, so every folder with a target that
+# compiles JUCE's sources calls gribb_juce_sources_for_sanitizers(): this one (the plug-in) and
+# engine/ (the engine's own JUCE).
+file(GLOB GRIBB_JUCE_MODULE_SOURCES
+    "${GRIBB_JUCE_DIR}/modules/juce_*/juce_*.cpp" "${GRIBB_JUCE_DIR}/modules/juce_*/juce_*.c")
+function(gribb_juce_sources_for_sanitizers)
+    if(GRIBB_ASAN OR GRIBB_TSAN)
+        set_property(SOURCE ${GRIBB_JUCE_MODULE_SOURCES} APPEND PROPERTY COMPILE_OPTIONS -O1)
+        if(GRIBB_ASAN)
+            set_property(SOURCE ${GRIBB_JUCE_MODULE_SOURCES} APPEND PROPERTY COMPILE_OPTIONS -fno-sanitize=undefined)
+        endif()
     endif()
-endif()
+endfunction()
+gribb_juce_sources_for_sanitizers()
