@@ -43,9 +43,12 @@ ardour_workspace() {
 # (GRIBB_ARDOUR_LUA_DIR names LUA's folder, where the script finds ardour_common.lua);
 # the output's lines that start with one of the words in SHOWN (a pattern such as "BLOCK|REGION"),
 # FAIL or DONE are shown. Before the run the function prepare_phase PHASE is called, if the test
-# defines one. The phase passes when the tool prints "DONE <phase>" (the scripts print it once the
-# phase's work is complete: its session saved and closed, or its export written) and exits with
-# status 0. Anything else fails at once, with the tool's output, and no phase is run again.
+# defines one. The phase passes when the tool prints "DONE <phase>" and exits with status 0. The
+# scripts print "DONE <phase>" only once the phase's work is complete (its session saved and
+# closed, or its export written), and Ardour 7.3's headless tool now and then crashes while
+# shutting down after that: a run that printed "DONE <phase>" and then ended on a signal (status
+# 128 + the signal's number) is taken as it is, and the output says so. Anything else fails at
+# once, with the tool's output: a crash before "DONE" is a failure, and no phase is run again.
 run_phase() {
   local lua="$1" shown="$2" phase="$3" status log
   shift 3
@@ -65,6 +68,10 @@ run_phase() {
     return 1
   fi
   [ "$status" -eq 0 ] && return 0
+  if [ "$status" -gt 128 ]; then
+    echo "NOTE: ardour7-lua ended on signal $((status - 128)) (status $status) after finishing phase '$phase'; its work was complete (Ardour 7.3's headless tool crashes now and then while shutting down)"
+    return 0
+  fi
   echo "FAIL: ardour7-lua exited with status $status after finishing phase '$phase'; its output:"
   tail -n 40 "$log"
   return 1

@@ -23,8 +23,9 @@ mkdir -p "$work/config/ardour7/export" "$work/export"
 # preset naming it. With Ardour's own "BWAV 32float Export" format, which writes a broadcast-wave
 # chunk, Ardour 7.3 on Debian 12 corrupted its heap in about one export in five ("free(): invalid
 # size" and the like, in its export graph), with or without this plug-in in the session. Without
-# the chunk none of 30 exports on an idle machine crashed; on a loaded one a crash was still seen
-# once in seven runs, so the chunk is not the only cause, and such a run fails the test.
+# the chunk none of 30 exports on an idle machine crashed; on a loaded one the tool still crashed
+# now and then, so the chunk is not the only cause: a crash after "DONE export" (the file is
+# written) is taken as it is (run_phase), one before it fails the test.
 cat >"$work/config/ardour7/export/gribb-float.format" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
 <ExportFormatSpecification name="Gribb WAV float" id="5e0c1a77-3b2d-4f60-9a1e-7d2c4b8e9f01" with-cue="false" with-toc="false" with-mp4chaps="false" command="" analyse="false" soundcloud-upload="false">
