@@ -26,38 +26,16 @@ mkdir -p "$work/config/ardour7/export" "$work/export"
 # the chunk none of 30 exports on an idle machine crashed; on a loaded one the tool still crashed
 # now and then, so the chunk is not the only cause: a crash after "DONE export" (the file is
 # written) is taken as it is (run_phase), one before it fails the test.
-cat >"$work/config/ardour7/export/gribb-float.format" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<ExportFormatSpecification name="Gribb WAV float" id="5e0c1a77-3b2d-4f60-9a1e-7d2c4b8e9f01" with-cue="false" with-toc="false" with-mp4chaps="false" command="" analyse="false" soundcloud-upload="false">
-  <Encoding id="F_WAV" type="T_Sndfile" extension="wav" name="WAV" has-sample-format="true" channel-limit="256"/>
-  <SampleRate rate="1"/>
-  <SRCQuality quality="SRC_SincBest"/>
-  <EncodingOptions>
-    <Option name="sample-format" value="SF_Float"/>
-    <Option name="dithering" value="D_None"/>
-    <Option name="tag-metadata" value="false"/>
-    <Option name="tag-support" value="false"/>
-    <Option name="broadcast-info" value="false"/>
-  </EncodingOptions>
-  <Processing>
-    <Normalize enabled="false" loudness="no" dbfs="0" lufs="-23" dbtp="-1"/>
-    <Silence>
-      <Start>
-        <Trim enabled="false"/>
-        <Add enabled="false">
-          <Duration format="Timecode" hours="0" minutes="0" seconds="0" frames="0"/>
-        </Add>
-      </Start>
-      <End>
-        <Trim enabled="false"/>
-        <Add enabled="false">
-          <Duration format="Timecode" hours="0" minutes="0" seconds="0" frames="0"/>
-        </Add>
-      </End>
-    </Silence>
-  </Processing>
-</ExportFormatSpecification>
-XML
+# The format is Ardour's own float WAV format file, renamed, with a new id and without the chunk.
+data="$(sed -n 's/^export ARDOUR_DATA_PATH=//p' "$(command -v ardour7-lua)")"
+shipped="${data:-/usr/share/ardour7}/export/BWAV 32float Export.format"
+sed -e 's/id="20b4ab09-6452-4cb3-bd66-b921cdbd2942"/id="5e0c1a77-3b2d-4f60-9a1e-7d2c4b8e9f01"/' \
+    -e 's/name="BWAV 32float Export"/name="Gribb WAV float"/' -e 's/name="BWF"/name="WAV"/' \
+    -e 's/"broadcast-info" value="true"/"broadcast-info" value="false"/' \
+    "$shipped" >"$work/config/ardour7/export/gribb-float.format" 2>/dev/null
+grep -q 'id="5e0c1a77-3b2d-4f60-9a1e-7d2c4b8e9f01"' "$work/config/ardour7/export/gribb-float.format" \
+  && grep -q '"broadcast-info" value="false"' "$work/config/ardour7/export/gribb-float.format" \
+  || { echo "FAIL: cannot make the float WAV format from Ardour's own ($shipped)"; exit 1; }
 cat >"$work/config/ardour7/export/gribb-float.preset" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
 <ExportPreset id="6b1f3d52-7a8e-4c1f-9b0e-3a6e0c8d2f11" name="Gribb float">
