@@ -220,18 +220,12 @@ void GribbTazoAudioProcessorEditor::showEditedMark()
     programBox.showEdited (processorRef.isSoundEdited());
 }
 
-bool GribbTazoAudioProcessorEditor::undo()
-{
-    const bool done = processorRef.editHistory.undo();
-    followUndoneMacros();
-    followProgram();
-    showEditedMark();
-    return done;
-}
+bool GribbTazoAudioProcessorEditor::undo() { return followHistoryStep (processorRef.editHistory.undo()); }
 
-bool GribbTazoAudioProcessorEditor::redo()
+bool GribbTazoAudioProcessorEditor::redo() { return followHistoryStep (processorRef.editHistory.redo()); }
+
+bool GribbTazoAudioProcessorEditor::followHistoryStep (bool done)
 {
-    const bool done = processorRef.editHistory.redo();
     followUndoneMacros();
     followProgram();
     showEditedMark();

@@ -112,6 +112,8 @@ private:
     void fillEditMenu (juce::PopupMenu& menu);
     /** Marks the program's name while the sound differs from what was chosen. */
     void showEditedMark();
+    /** After an undo or a redo (`done`: one was made): the macro knobs, the program and the edited mark show the sound again. */
+    bool followHistoryStep (bool done);
     /** Follows macro knob positions an undo put back. */
     void followUndoneMacros();
 
